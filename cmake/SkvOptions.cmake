@@ -1,0 +1,20 @@
+# Compiler settings shared by every target.
+find_program(SKV_CCACHE ccache)
+if(SKV_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${SKV_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SKV_CCACHE})
+endif()
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(SKV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# Flags for fuzz targets: coverage instrumentation plus the libFuzzer driver.
+set(SKV_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined)
