@@ -1,0 +1,75 @@
+#pragma once
+// The MEL command registry. Commands are registered by name with their flag table and a
+// function that receives the bound invocation and the execution context. Only registered
+// commands ever run: the interpreter skips everything else with a warning.
+#include "Parser.h"
+
+#include "engine/MelHook.h"
+#include "engine/Report.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace mse { class Scene; }
+
+namespace mel {
+
+struct FileState;  // the scene file being read (mel/FileState.h); null for executeCommand
+
+class Context {
+ public:
+  Context(mse::Scene& s, mse::Report& r) : scene(s), report(r) {}
+
+  mse::Scene& scene;
+  mse::Report& report;
+  FileState* file = nullptr;
+  std::string fileName;  // for messages; empty outside a file
+  uint32_t line = 0;     // line of the statement being run
+  mse::MelResult result;
+
+  // Messages name the file and line: "scene.ma line 12: ...".
+  std::string where() const;
+  void warn(std::string_view msg);
+  void error(std::string_view msg);
+  // A warning given once per key for the whole run (e.g. one per unknown command).
+  void warnOnce(std::string_view key, std::string_view msg);
+
+  void setResult(std::string s);
+  void setResult(std::vector<std::string> strings);
+  void setResultInt(int64_t i);
+
+ private:
+  std::unordered_set<std::string> m_warned;
+};
+
+// Returns false on failure (after reporting it through the context).
+using CommandFn = std::function<bool(const Invocation& inv, Context& ctx)>;
+
+struct CommandDef {
+  std::string name;
+  std::vector<FlagSpec> flags;
+  CommandFn fn;
+};
+
+class CommandRegistry {
+ public:
+  static CommandRegistry& instance();
+
+  // Adds or replaces a command.
+  void registerCommand(std::string name, std::vector<FlagSpec> flags, CommandFn fn);
+  const CommandDef* find(std::string_view name) const;
+  // Commands that would run code (system, python, eval, source ...): never run, and
+  // reported as such rather than as unknown.
+  bool isCodeCommand(std::string_view name) const;
+
+ private:
+  CommandRegistry();
+  std::unordered_map<std::string, std::unique_ptr<CommandDef>> m_commands;
+};
+
+}  // namespace mel

@@ -1,0 +1,193 @@
+#include "StatementScanner.h"
+
+#include <cstring>
+
+namespace mel {
+
+size_t StringSource::read(char* dst, size_t n) {
+  size_t k = std::min(n, m_text.size() - m_pos);
+  std::memcpy(dst, m_text.data() + m_pos, k);
+  m_pos += k;
+  return k;
+}
+
+size_t FileSource::read(char* dst, size_t n) { return std::fread(dst, 1, n, m_file); }
+bool FileSource::failed() const { return std::ferror(m_file) != 0; }
+
+StatementScanner::StatementScanner(Source& src, size_t maxStatement, size_t blockSize)
+    : m_src(src), m_max(maxStatement), m_block(blockSize ? blockSize : 4096) {}
+
+StatementScanner::Status StatementScanner::fail(std::string msg, uint32_t line) {
+  m_error = std::move(msg);
+  m_errorLine = line;
+  return Status::Error;
+}
+
+bool StatementScanner::refill() {
+  if (m_eof) return false;
+  // Keep the unconsumed tail, moved to the front, and read a block after it.
+  if (m_begin > 0) {
+    std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
+    m_end -= m_begin;
+    m_begin = 0;
+  }
+  if (m_buf.size() - m_end < m_block) m_buf.resize(std::max(m_buf.size() * 2, m_end + m_block));
+  size_t got = m_src.read(m_buf.data() + m_end, m_buf.size() - m_end);
+  if (got == 0) {
+    m_eof = true;
+    return false;
+  }
+  m_end += got;
+  return true;
+}
+
+namespace {
+// Characters the statement scan must stop at outside strings.
+struct StopTable {
+  bool plain[256] = {};
+  bool inString[256] = {};
+  constexpr StopTable() {
+    plain[(unsigned char)';'] = plain[(unsigned char)'"'] = plain[(unsigned char)'/'] = true;
+    plain[(unsigned char)'\n'] = plain[(unsigned char)'{'] = plain[(unsigned char)'}'] = true;
+    inString[(unsigned char)'"'] = inString[(unsigned char)'\\'] = inString[(unsigned char)'\n'] = true;
+  }
+};
+constexpr StopTable kStop;
+}  // namespace
+
+StatementScanner::Status StatementScanner::next(Statement& out) {
+  if (!m_error.empty()) return Status::Error;
+  // Skip blanks and comments between statements, dropping them from the buffer as we go
+  // so that a huge comment never accumulates.
+  enum { kNone, kLine, kBlock } comment = kNone;
+  for (;;) {
+    if (m_begin >= m_end) {
+      m_begin = m_end = 0;
+      if (!refill()) {
+        if (m_src.failed()) return fail("read error", m_line);
+        if (comment == kBlock) return fail("comment never ends", m_line);
+        return Status::End;
+      }
+    }
+    char c = m_buf[m_begin];
+    if (comment == kLine) {
+      const char* nl = (const char*)std::memchr(m_buf.data() + m_begin, '\n', m_end - m_begin);
+      if (!nl) { m_begin = m_end; continue; }
+      m_begin = size_t(nl - m_buf.data());
+      comment = kNone;
+      continue;
+    }
+    if (comment == kBlock) {
+      if (c == '\n') ++m_line;
+      if (c == '*') {
+        if (m_begin + 1 >= m_end) {
+          // Need the next character: keep the '*' and read on.
+          if (!refill()) return fail("comment never ends", m_line);
+          continue;
+        }
+        if (m_buf[m_begin + 1] == '/') { m_begin += 2; comment = kNone; continue; }
+      }
+      ++m_begin;
+      continue;
+    }
+    if (c == '\n') { ++m_line; ++m_begin; continue; }
+    if (c == ' ' || c == '\t' || c == '\r' || c == ';' || c == '\f' || c == '\v') { ++m_begin; continue; }
+    if (c == '/') {
+      if (m_begin + 1 >= m_end) {
+        if (!refill()) break;  // a lone '/' at the end: a statement that never ends
+        continue;
+      }
+      char d = m_buf[m_begin + 1];
+      if (d == '/') { comment = kLine; m_begin += 2; continue; }
+      if (d == '*') { comment = kBlock; m_begin += 2; continue; }
+    }
+    break;
+  }
+
+  // Scan the statement, quote and comment aware, until its ';'.
+  const uint32_t startLine = m_line;
+  size_t pos = m_begin;  // scan position
+  bool inString = false;
+  bool inLineComment = false;
+  int depth = 0;  // braces: a block (proc body, if) is one statement, never split at its ';'
+  for (;;) {
+    if (pos >= m_end) {
+      const size_t scanned = pos - m_begin;
+      if (scanned > m_max) {
+        return fail("statement longer than " + std::to_string(m_max >> 20) + " MB", startLine)
+                  ;
+      }
+      size_t oldBegin = m_begin;
+      if (!refill()) {
+        if (m_src.failed()) return fail("read error", startLine);
+        return fail(inString ? "file ends inside a string" : "file ends inside a statement (no ';')",
+                    startLine);
+      }
+      pos = pos - oldBegin + m_begin;
+      continue;
+    }
+    const char* p = m_buf.data() + pos;
+    const char* e = m_buf.data() + m_end;
+    if (inLineComment) {
+      const char* nl = (const char*)std::memchr(p, '\n', size_t(e - p));
+      if (!nl) { pos = m_end; continue; }
+      pos = size_t(nl - m_buf.data());
+      inLineComment = false;
+      continue;
+    }
+    if (inString) {
+      while (p < e && !kStop.inString[(unsigned char)*p]) ++p;
+      pos = size_t(p - m_buf.data());
+      if (p == e) continue;
+      if (*p == '"') { inString = false; ++pos; continue; }
+      if (*p == '\n') { ++m_line; ++pos; continue; }
+      // backslash: skip the escaped character (which may still be unread)
+      if (p + 1 >= e) {
+        size_t oldBegin = m_begin;
+        if (!refill()) return fail("file ends inside a string", startLine);
+        pos = pos - oldBegin + m_begin;
+        continue;
+      }
+      if (p[1] == '\n') ++m_line;
+      pos += 2;
+      continue;
+    }
+    while (p < e && !kStop.plain[(unsigned char)*p]) ++p;
+    pos = size_t(p - m_buf.data());
+    if (p == e) continue;
+    switch (*p) {
+      case '{': ++depth; ++pos; continue;
+      case '}':
+        ++pos;
+        if (depth > 0 && --depth == 0) {
+          out.text = std::string_view(m_buf.data() + m_begin, pos - m_begin);
+          out.line = startLine;
+          m_begin = pos;
+          return Status::Ok;
+        }
+        continue;
+      case ';': {
+        if (depth > 0) { ++pos; continue; }
+        out.text = std::string_view(m_buf.data() + m_begin, pos - m_begin);
+        out.line = startLine;
+        m_begin = pos + 1;
+        return Status::Ok;
+      }
+      case '"': inString = true; ++pos; continue;
+      case '\n': ++m_line; ++pos; continue;
+      case '/':
+        if (p + 1 >= e) {
+          size_t oldBegin = m_begin;
+          if (!refill()) { ++pos; continue; }
+          pos = pos - oldBegin + m_begin;
+          continue;
+        }
+        if (p[1] == '/') { inLineComment = true; pos += 2; continue; }
+        ++pos;
+        continue;
+      default: ++pos; continue;
+    }
+  }
+}
+
+}  // namespace mel

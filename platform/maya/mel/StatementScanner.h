@@ -1,0 +1,74 @@
+#pragma once
+// Splits a stream of MEL text into statements at ';' outside strings and comments,
+// reading the input in blocks so that only the statement being scanned is held in memory.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mel {
+
+class Source {
+ public:
+  virtual ~Source() = default;
+  // Reads up to n bytes; 0 at the end of the input (or on a read error, see failed()).
+  virtual size_t read(char* dst, size_t n) = 0;
+  virtual bool failed() const { return false; }
+};
+
+class StringSource final : public Source {
+ public:
+  explicit StringSource(std::string_view text) : m_text(text) {}
+  size_t read(char* dst, size_t n) override;
+
+ private:
+  std::string_view m_text;
+  size_t m_pos = 0;
+};
+
+class FileSource final : public Source {
+ public:
+  explicit FileSource(std::FILE* f) : m_file(f) {}
+  size_t read(char* dst, size_t n) override;
+  bool failed() const override;
+
+ private:
+  std::FILE* m_file;
+};
+
+struct Statement {
+  std::string_view text;  // without the terminating ';', leading blanks and comments skipped
+  uint32_t line = 0;      // line of its first character
+};
+
+class StatementScanner {
+ public:
+  static constexpr size_t kDefaultMaxStatement = size_t(256) << 20;
+  explicit StatementScanner(Source& src, size_t maxStatement = kDefaultMaxStatement,
+                            size_t blockSize = size_t(1) << 20);
+
+  enum class Status { Ok, End, Error };
+  // The next statement; its text stays valid until the following call.
+  Status next(Statement& out);
+  const std::string& error() const { return m_error; }
+  uint32_t errorLine() const { return m_errorLine; }
+  uint32_t line() const { return m_line; }
+
+ private:
+  // Makes more input available after m_end; false at the end of the input.
+  bool refill();
+  Status fail(std::string msg, uint32_t line);
+
+  Source& m_src;
+  size_t m_max, m_block;
+  std::vector<char> m_buf;
+  size_t m_begin = 0, m_end = 0;  // unconsumed data is [m_begin, m_end)
+  bool m_eof = false;
+  uint32_t m_line = 1;
+  std::string m_error;
+  uint32_t m_errorLine = 0;
+};
+
+}  // namespace mel

@@ -1,0 +1,172 @@
+// Tokenizer, statement scanner and parser over tables of MEL texts.
+#include "mel/Lexer.h"
+#include "mel/Parser.h"
+#include "mel/StatementScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string kinds(std::string_view text) {
+  mel::Lexer lex(text);
+  std::string out;
+  for (;;) {
+    mel::Token t = lex.next();
+    switch (t.kind) {
+      case mel::TokKind::End: return out;
+      case mel::TokKind::Word: out += "W(" + std::string(t.text) + ")"; break;
+      case mel::TokKind::Flag: out += "F(" + std::string(t.text) + ")"; break;
+      case mel::TokKind::String: out += "S(" + mel::unescapeString(t.text) + ")"; break;
+      case mel::TokKind::Number: out += "N(" + std::string(t.text) + ")"; break;
+      case mel::TokKind::Variable: out += "V(" + std::string(t.text) + ")"; break;
+      case mel::TokKind::Error: out += "E(" + std::string(t.text) + ")"; return out;
+      default: out += std::string(t.text); break;
+    }
+  }
+}
+
+TEST(MelLexer, TokenTable) {
+  struct Case { const char* text; const char* want; } cases[] = {
+      {"setAttr \".v\" no", "W(setAttr)S(.v)W(no)"},
+      {"a \"x;y\" b", "W(a)S(x;y)W(b)"},
+      {R"(p "say \"hi\" \\ \n\t")", "W(p)S(say \"hi\" \\ \n\t)"},
+      {"n -5.6843418860808015e-014 1e+20 .5 -.25 +3", "W(n)N(-5.6843418860808015e-014)N(1e+20)N(.5)N(-.25)N(+3)"},
+      {"createNode mesh -n \"a\" -p \"|b|c\"", "W(createNode)W(mesh)F(n)S(a)F(p)S(|b|c)"},
+      {"x // comment ; \"q\"\n y", "W(x)W(y)"},
+      {"x /* c ; */ y", "W(x)W(y)"},
+      {"string $sg = `sets -e`;", "W(string)V(sg)=`W(sets)F(e)`;"},
+      {"( \"a\" + \"b\" )", "(S(a)+S(b))"},
+      {"select -r |a|b.vtx[0:3]", "W(select)F(r)W(|a|b.vtx[0:3])"},
+      {"yes on true false off no", "W(yes)W(on)W(true)W(false)W(off)W(no)"},
+      {"a \"never ends", "W(a)E(string never ends)"},
+      {"a /* never", "W(a)E(comment never ends)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kinds(c.text), c.want) << c.text;
+}
+
+TEST(MelLexer, LinesCountedAcrossStringsAndComments) {
+  mel::Lexer lex("a\n\"x\ny\" // c\n\tb", 10);
+  EXPECT_EQ(lex.next().line, 10u);
+  EXPECT_EQ(lex.next().line, 11u);
+  EXPECT_EQ(lex.next().line, 13u);
+}
+
+TEST(MelQuote, LiteralNeverEndsEarly) {
+  const char* nasty[] = {"a\"; system \"rm -rf /", "back\\", "x\\\"; python(\"1\")//",
+                         "`ls`", "semi;colon", "line\nbreak\ttab", ""};
+  for (const char* s : nasty) {
+    std::string lit = mel::quoted(s);
+    mel::Lexer lex(lit);
+    mel::Token t = lex.next();
+    ASSERT_EQ(t.kind, mel::TokKind::String) << s;
+    EXPECT_EQ(mel::unescapeString(t.text), s);
+    EXPECT_EQ(lex.next().kind, mel::TokKind::End) << s;
+  }
+}
+
+std::vector<std::pair<std::string, uint32_t>> statements(std::string_view text, size_t block,
+                                                         std::string* err = nullptr) {
+  mel::StringSource src(text);
+  mel::StatementScanner sc(src, 1 << 20, block);
+  std::vector<std::pair<std::string, uint32_t>> out;
+  mel::Statement st;
+  for (;;) {
+    auto s = sc.next(st);
+    if (s == mel::StatementScanner::Status::End) break;
+    if (s == mel::StatementScanner::Status::Error) {
+      if (err) *err = sc.error() + " @" + std::to_string(sc.errorLine());
+      break;
+    }
+    out.emplace_back(std::string(st.text), st.line);
+  }
+  return out;
+}
+
+TEST(MelScanner, SplitsQuoteAwareAtEveryBlockSize) {
+  const std::string text =
+      "//Maya ASCII 2016 scene\n"
+      "requires maya \"2016\";\n"
+      "setAttr \".s\" -type \"string\" \"a;b\\\";c\";\n"
+      "connectAttr \"a.b\" \":c.d\" -na\n\t\t;\n"
+      "// tail comment; with semicolon\n"
+      "proc p() { system \"x\"; setAttr \".v\" 1; }\n"
+      "lockNode -l 1 ;";
+  for (size_t block : {1u, 2u, 3u, 7u, 64u, 4096u}) {
+    auto st = statements(text, block);
+    ASSERT_EQ(st.size(), 5u) << block;
+    EXPECT_EQ(st[0].first, "requires maya \"2016\"");
+    EXPECT_EQ(st[0].second, 2u);
+    EXPECT_EQ(st[1].first, "setAttr \".s\" -type \"string\" \"a;b\\\";c\"");
+    EXPECT_EQ(st[2].second, 4u);
+    EXPECT_EQ(st[3].first, "proc p() { system \"x\"; setAttr \".v\" 1; }");
+    EXPECT_EQ(st[3].second, 7u);
+    EXPECT_EQ(st[4].first, "lockNode -l 1 ");
+  }
+}
+
+TEST(MelScanner, BadEndingsAreErrorsWithLine) {
+  struct Case { const char* text; const char* want; } cases[] = {
+      {"a;\nsetAttr \".v\" 1", "file ends inside a statement (no ';') @2"},
+      {"a;\n\nsetAttr \".s\" -type \"string\" \"abc;", "file ends inside a string @3"},
+      {"a; /* never closed", "comment never ends @1"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    statements(c.text, 3, &err);
+    EXPECT_EQ(err, c.want) << c.text;
+  }
+}
+
+TEST(MelScanner, OverlongStatementFailsWithoutGrowingPastTheCap) {
+  std::string text = "setAttr \".x\"";
+  text.append(3 << 20, '1');
+  mel::StringSource src(text);
+  mel::StatementScanner sc(src, 1 << 20, 1 << 16);
+  mel::Statement st;
+  EXPECT_EQ(sc.next(st), mel::StatementScanner::Status::Error);
+  EXPECT_EQ(sc.errorLine(), 1u);
+}
+
+TEST(MelParser, FoldsConcatenationAndBindsFlags) {
+  mel::ParsedCommand cmd;
+  std::string why;
+  ASSERT_TRUE(mel::parseCommand("setAttr -k off \".b\" -type \"string\" ( \"a\\\"\" + \"b\" ) -cb true",
+                                1, cmd, &why)) << why;
+  EXPECT_EQ(cmd.name, "setAttr");
+  std::vector<mel::FlagSpec> specs = {{"k", "keyable", 1}, {"type", "type", 1}, {"cb", "channelBox", 1},
+                                      {"av", "alteredValue", 0}};
+  mel::Invocation inv;
+  mel::bindArgs(cmd, specs, inv);
+  ASSERT_EQ(inv.positional.size(), 2u);
+  EXPECT_EQ(inv.positional[0]->str(), ".b");
+  EXPECT_EQ(inv.positional[1]->str(), "a\"b");
+  EXPECT_EQ(inv.flagStr("type"), "string");
+  bool b = true;
+  ASSERT_TRUE(inv.flag("k")->value()->asBool(b));
+  EXPECT_FALSE(b);
+  EXPECT_EQ(inv.flagStr("cb"), "true");
+
+  ASSERT_TRUE(mel::parseCommand("createNode transform -shared -name \"persp\" -p \"|a\"", 1, cmd, &why));
+  std::vector<mel::FlagSpec> cn = {{"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}};
+  mel::bindArgs(cmd, cn, inv);
+  EXPECT_TRUE(inv.has("s"));
+  EXPECT_EQ(inv.flagStr("n"), "persp");
+  EXPECT_EQ(inv.flagStr("p"), "|a");
+  ASSERT_EQ(inv.positional.size(), 1u);
+  EXPECT_EQ(inv.positional[0]->str(), "transform");
+}
+
+TEST(MelParser, MalformedStatementsAreRejected) {
+  const char* bad[] = {"setAttr ( \"a\" + ", "x `ls", "{ a }", "\"str\" cmd", "a = 3"};
+  for (const char* t : bad) {
+    mel::ParsedCommand cmd;
+    std::string why;
+    EXPECT_FALSE(mel::parseCommand(t, 1, cmd, &why)) << t;
+    EXPECT_FALSE(why.empty()) << t;
+  }
+}
+
+}  // namespace
