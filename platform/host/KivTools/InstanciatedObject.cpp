@@ -1,0 +1,3 @@
+#include <KivTools/InstanciatedObject.h>
+
+void DeleteMe(CInstanciatedObject* object) { delete object; }

@@ -1,0 +1,4 @@
+// Host bitmap library BitmapKiv.Skv.12.
+#pragma once
+
+#include <BitmapKiv/BitmapKivLibrary.h>
