@@ -5,34 +5,23 @@
 // its material usage table as a CHashMap<unsigned int, unsigned int, unsigned int>. Keep it
 // byte-compatible: no extra fields, no other virtual functions.
 //
-// This header is self-contained (standard library only) because the host library includes
-// it as well. String keys are any type with GetLength() and GetString() yielding UTF-16
-// code units (CString), so CString need not be visible here.
+// The host library includes this header too, so it needs only the standard library (and
+// NextPrime from the host utility library at link time). String keys are any type with
+// GetLength() and GetString() yielding UTF-16 code units (CString), so CString need not
+// be visible here.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <type_traits>
 
+// Host utility library (KivTools): a prime not less than n. Declared here rather than
+// through the KivTools headers so that this header stays free of platform includes.
+std::uint32_t NextPrime(std::uint32_t n);
+
 namespace skv_hash {
 
-// Smallest prime not less than n. The host utility library exports NextPrime with the
-// same contract; the containers only rely on "a prime not less than n".
-inline unsigned int PrimeAtLeast(unsigned int n) {
-  if (n <= 2) return 2;
-  if (n % 2 == 0) ++n;
-  for (;; n += 2) {
-    bool prime = true;
-    for (unsigned int d = 3; d <= n / d; d += 2) {
-      if (n % d == 0) {
-        prime = false;
-        break;
-      }
-    }
-    if (prime) return n;
-    if (n >= 0xFFFFFFFBu) return 0xFFFFFFFBu;  // largest 32-bit prime
-  }
-}
+inline unsigned int PrimeAtLeast(unsigned int n) { return NextPrime(n); }
 
 template <class T>
 concept WideStringKey = requires(const T& s) {
