@@ -1,0 +1,112 @@
+// Little-endian primitives of the scene transfer form. The reader never reads past its
+// end: every read and every count is checked against the bytes left.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kiv_transfer {
+
+struct DecodeError {
+  std::string problem;
+};
+
+class Writer {
+ public:
+  explicit Writer(std::vector<uint8_t>& out) : m_out(out) {}
+  void U8(uint8_t v) { m_out.push_back(v); }
+  void U16(uint16_t v) {
+    m_out.push_back(uint8_t(v));
+    m_out.push_back(uint8_t(v >> 8));
+  }
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
+  }
+  void U64(uint64_t v) {
+    for (int i = 0; i < 8; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
+  }
+  void I32(int32_t v) { U32(uint32_t(v)); }
+  void F32(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    U32(bits);
+  }
+  void Text(const std::u16string& s) {
+    U32(uint32_t(s.size()));
+    for (char16_t c : s) U16(uint16_t(c));
+  }
+  size_t Size() const { return m_out.size(); }
+  void PatchU64(size_t at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) m_out[at + i] = uint8_t(v >> (8 * i));
+  }
+
+ private:
+  std::vector<uint8_t>& m_out;
+};
+
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : m_p(data), m_left(data ? size : 0) {}
+
+  size_t Left() const { return m_left; }
+  uint8_t U8(const char* what) {
+    Need(1, what);
+    uint8_t v = m_p[0];
+    Skip(1);
+    return v;
+  }
+  uint16_t U16(const char* what) {
+    Need(2, what);
+    uint16_t v = uint16_t(m_p[0] | (m_p[1] << 8));
+    Skip(2);
+    return v;
+  }
+  uint32_t U32(const char* what) {
+    Need(4, what);
+    uint32_t v = uint32_t(m_p[0]) | (uint32_t(m_p[1]) << 8) | (uint32_t(m_p[2]) << 16) | (uint32_t(m_p[3]) << 24);
+    Skip(4);
+    return v;
+  }
+  uint64_t U64(const char* what) {
+    uint64_t lo = U32(what);
+    uint64_t hi = U32(what);
+    return lo | (hi << 32);
+  }
+  int32_t I32(const char* what) { return int32_t(U32(what)); }
+  float F32(const char* what) {
+    uint32_t bits = U32(what);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+  std::u16string Text(const char* what) {
+    uint32_t length = Count(2, what);
+    std::u16string s(length, u'\0');
+    for (uint32_t i = 0; i < length; ++i) s[i] = char16_t(uint16_t(m_p[2 * i] | (m_p[2 * i + 1] << 8)));
+    Skip(size_t(length) * 2);
+    return s;
+  }
+  // A count of items of at least minBytes each, refused when the rest cannot hold them.
+  uint32_t Count(size_t minBytes, const char* what) {
+    uint32_t count = U32(what);
+    if (minBytes && count > m_left / minBytes)
+      throw DecodeError{std::string(what) + ": count " + std::to_string(count) + " exceeds the data left"};
+    return count;
+  }
+
+ private:
+  void Need(size_t n, const char* what) {
+    if (m_left < n) throw DecodeError{std::string("truncated in ") + what};
+  }
+  void Skip(size_t n) {
+    m_p += n;
+    m_left -= n;
+  }
+  const uint8_t* m_p;
+  size_t m_left;
+};
+
+}  // namespace kiv_transfer
