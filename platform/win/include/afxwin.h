@@ -78,7 +78,11 @@ struct AFX_MSGMAP {
                                                  \
  public:
 
+// Handlers are stored with a generic member type on purpose; the casts are checked by
+// the static_cast in each entry macro.
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                          \
+  _Pragma("GCC diagnostic push")                                                        \
+  _Pragma("GCC diagnostic ignored \"-Wcast-function-type\"")                            \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }     \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                                     \
     typedef theClass ThisClass;                                                         \
@@ -92,7 +96,8 @@ struct AFX_MSGMAP {
   ;                                                                                     \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
   return &messageMap;                                                                   \
-  }
+  }                                                                                     \
+  _Pragma("GCC diagnostic pop")
 
 // WM_COPYDATA to the class's OnCopyData, or to a handler of the same signature.
 #define ON_WM_COPYDATA_EX(memberFxn)                                                        \
