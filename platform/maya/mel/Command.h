@@ -50,10 +50,15 @@ class Context {
 // Returns false on failure (after reporting it through the context).
 using CommandFn = std::function<bool(const Invocation& inv, Context& ctx)>;
 
+// A command that parses its own argument text (setAttr: its value lists are read
+// straight from the statement text, without an item per number).
+using RawCommandFn = std::function<bool(std::string_view args, Context& ctx)>;
+
 struct CommandDef {
   std::string name;
   std::vector<FlagSpec> flags;
   CommandFn fn;
+  RawCommandFn raw;
 };
 
 class CommandRegistry {
@@ -62,6 +67,7 @@ class CommandRegistry {
 
   // Adds or replaces a command.
   void registerCommand(std::string name, std::vector<FlagSpec> flags, CommandFn fn);
+  void registerRawCommand(std::string name, RawCommandFn fn);
   const CommandDef* find(std::string_view name) const;
   // Commands that would run code (system, python, eval, source ...): never run, and
   // reported as such rather than as unknown.

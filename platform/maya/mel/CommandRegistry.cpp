@@ -48,6 +48,13 @@ void CommandRegistry::registerCommand(std::string name, std::vector<FlagSpec> fl
   m_commands[std::move(name)] = std::move(def);
 }
 
+void CommandRegistry::registerRawCommand(std::string name, RawCommandFn fn) {
+  auto def = std::make_unique<CommandDef>();
+  def->name = name;
+  def->raw = std::move(fn);
+  m_commands[std::move(name)] = std::move(def);
+}
+
 const CommandDef* CommandRegistry::find(std::string_view name) const {
   auto it = m_commands.find(std::string(name));
   return it == m_commands.end() ? nullptr : it->second.get();

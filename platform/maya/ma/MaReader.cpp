@@ -1,0 +1,100 @@
+#include "MaReader.h"
+
+#include "mel/BuiltinCommands.h"
+#include "mel/FileState.h"
+#include "mel/Interpreter.h"
+#include "mel/StatementScanner.h"
+
+#include "engine/Scene.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace ma {
+
+namespace {
+
+std::string baseName(const std::string& path) {
+  size_t s = path.find_last_of('/');
+  return s == std::string::npos ? path : path.substr(s + 1);
+}
+
+// "//Maya ASCII 2016R2 scene" -> "2016R2"
+void readHeader(mse::Scene& scene, std::string_view head) {
+  size_t nl = head.find('\n');
+  std::string_view first = head.substr(0, nl);
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  constexpr std::string_view kPrefix = "//Maya ASCII ";
+  if (first.starts_with(kPrefix)) {
+    std::string_view rest = first.substr(kPrefix.size());
+    size_t sp = rest.find(' ');
+    scene.fileVersion = std::string(rest.substr(0, sp));
+  }
+}
+
+bool readStream(mse::Scene& scene, mel::Source& src, uint64_t size, std::string_view head,
+                const std::string& path, mse::Report& report) {
+  mel::ensureBuiltinCommands();
+  const std::string name = baseName(path);
+  if (!isMayaAscii(head)) {
+    report.error(name + " line 1: not a Maya ASCII file");
+    return false;
+  }
+  readHeader(scene, head);
+  mel::FileState fs;
+  fs.path = path;
+  fs.fileSize = size;
+  mse::Report run;
+  mel::Context ctx(scene, run);
+  ctx.file = &fs;
+  ctx.fileName = name;
+  mel::StatementScanner scanner(src);
+  mel::Statement st;
+  bool ok = true;
+  for (;;) {
+    auto s = scanner.next(st);
+    if (s == mel::StatementScanner::Status::End) break;
+    if (s == mel::StatementScanner::Status::Error) {
+      run.error(name + " line " + std::to_string(scanner.errorLine()) + ": " + scanner.error());
+      ok = false;
+      break;
+    }
+    mel::runStatement(ctx, st.text, st.line);
+  }
+  mel::flushPendingAttrs(ctx);
+  scene.currentNode = nullptr;
+  if (!run.errors.empty()) ok = false;
+  for (auto& w : run.warnings) report.warn(std::move(w));
+  for (auto& e : run.errors) report.error(std::move(e));
+  return ok;
+}
+
+}  // namespace
+
+bool isMayaAscii(std::string_view head) {
+  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  return head.starts_with("//Maya");
+}
+
+bool readMayaAscii(mse::Scene& scene, const std::string& path, mse::Report& report) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) {
+    report.error(path + ": cannot open the file");
+    return false;
+  }
+  std::fseek(f.get(), 0, SEEK_END);
+  long size = std::ftell(f.get());
+  std::fseek(f.get(), 0, SEEK_SET);
+  char head[256];
+  size_t got = std::fread(head, 1, sizeof head, f.get());
+  std::fseek(f.get(), 0, SEEK_SET);
+  mel::FileSource src(f.get());
+  return readStream(scene, src, size < 0 ? 0 : uint64_t(size), std::string_view(head, got), path, report);
+}
+
+bool readMayaAsciiText(mse::Scene& scene, std::string_view text, const std::string& name, mse::Report& report) {
+  mel::StringSource src(text);
+  return readStream(scene, src, text.size(), text.substr(0, 256), name, report);
+}
+
+}  // namespace ma

@@ -1,0 +1,252 @@
+#include "MaWriter.h"
+
+#include "NumberFormat.h"
+#include "ValueWriter.h"
+
+#include "mel/Token.h"
+
+#include "engine/Scene.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unordered_set>
+
+namespace ma {
+
+namespace {
+
+// Path of a DAG node through its first parents: "|a|b".
+std::string dagPath(const mse::Node* n, const mse::Node* world) {
+  std::vector<const mse::Node*> chain;
+  for (const mse::Node* p = n; p && p != world; p = p->parents().empty() ? nullptr : p->parents()[0]) {
+    chain.push_back(p);
+    if (chain.size() > 4096) break;  // a cycle would be a database fault; never loop on it
+  }
+  std::string s;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    s += '|';
+    s += (*it)->name();
+  }
+  return s;
+}
+
+// The name connectAttr and parent lines use: the short name when it is unique.
+std::string nodeRef(const mse::Scene& scene, const mse::Node* n) {
+  if (n->type()->isDag() && scene.nodesNamed(n->name()).size() > 1) return dagPath(n, scene.world());
+  return n->name();
+}
+
+const char* attrTypeName(mse::DataKind k, bool& isData) {
+  using K = mse::DataKind;
+  isData = false;
+  switch (k) {
+    case K::Bool: return "bool"; case K::Byte: return "byte"; case K::Char: return "char";
+    case K::Enum: return "enum"; case K::Short: return "short"; case K::Long: return "long";
+    case K::Float: return "float"; case K::Double: return "double"; case K::DoubleLinear: return "doubleLinear";
+    case K::DoubleAngle: return "doubleAngle"; case K::FloatLinear: return "floatLinear";
+    case K::FloatAngle: return "floatAngle"; case K::Time: return "time"; case K::Message: return "message";
+    case K::Compound: return "compound"; case K::Matrix: return "matrix"; case K::Float2: return "float2";
+    case K::Float3: return "float3"; case K::Double2: return "double2"; case K::Double3: return "double3";
+    case K::Double4: return "double4"; case K::Long2: return "long2"; case K::Long3: return "long3";
+    case K::Short2: return "short2"; case K::Short3: return "short3"; case K::Generic: return "generic";
+    default: isData = true; return nullptr;
+  }
+}
+
+void writeAddAttr(std::string& out, const mse::AttrDef& d, const mse::AttrDef* parent) {
+  out += "\taddAttr -ci true";
+  if (d.has(mse::kAttrHidden)) out += " -h true";
+  if (d.has(mse::kAttrKeyable)) out += " -k true";
+  if (d.has(mse::kAttrUsedAsColor)) out += " -uac";
+  if (d.array) out += " -m";
+  out += " -sn ";
+  mel::appendQuoted(out, d.shortName);
+  out += " -ln ";
+  mel::appendQuoted(out, d.longName);
+  bool isData;
+  const char* at = attrTypeName(d.kind, isData);
+  if (!isData) {
+    out += " -at ";
+    mel::appendQuoted(out, at);
+  } else {
+    out += " -dt ";
+    mel::appendQuoted(out, mse::dataKindName(d.kind));
+  }
+  if (d.kind == mse::DataKind::Compound) {
+    out += " -nc ";
+    appendInt(out, int64_t(d.children.size()));
+  }
+  if (!d.enumNames.empty()) {
+    std::string en;
+    for (size_t i = 0; i < d.enumNames.size(); ++i) {
+      if (i) en += ':';
+      en += d.enumNames[i];
+      if (i < d.enumValues.size() && d.enumValues[i] != int(i)) { en += '='; en += std::to_string(d.enumValues[i]); }
+    }
+    out += " -en ";
+    mel::appendQuoted(out, en);
+  }
+  if (d.hasMin) { out += " -min "; appendNumber(out, d.minValue); }
+  if (d.hasMax) { out += " -max "; appendNumber(out, d.maxValue); }
+  double dv;
+  if (!mse::valueIsEmpty(d.defaultValue) && mse::valueAsDouble(d.defaultValue, dv) && dv != 0) {
+    out += " -dv ";
+    appendNumber(out, dv);
+  }
+  if (parent) {
+    out += " -p ";
+    mel::appendQuoted(out, parent->longName);
+  }
+  out += ";\n";
+  for (const auto& c : d.children) writeAddAttr(out, *c, &d);
+}
+
+void writeNodeBody(std::string& out, const mse::Node& n, const WriteUnits& units, bool withUuid) {
+  if (withUuid) {
+    out += "\trename -uid \"";
+    out += n.uuidString();
+    out += "\";\n";
+  }
+  for (const auto& d : n.dynamicAttrs()) writeAddAttr(out, *d, nullptr);
+  for (const auto& [def, slot] : n.store().entries()) {
+    mse::PlugPath p;
+    p.push(def);
+    writeSlot(out, n, *def, p, slot, units);
+  }
+  for (const auto& raw : n.rawAttrs()) {
+    out += "\tsetAttr ";
+    mel::appendQuoted(out, raw.path);
+    if (!raw.text.empty()) { out += ' '; out += raw.text; }
+    out += ";\n";
+  }
+  if (n.has(mse::kNodeLocked)) out += "\tlockNode -l 1 ;\n";
+}
+
+void writeCreate(std::string& out, const mse::Scene& scene, const mse::Node& n, const WriteUnits& units, bool uuid) {
+  out += "createNode ";
+  out += n.typeName();
+  if (n.has(mse::kNodeShared) || n.has(mse::kNodeStartup)) out += " -s";
+  out += " -n ";
+  mel::appendQuoted(out, n.name());
+  if (!n.parents().empty() && n.parents()[0] != scene.world()) {
+    out += " -p ";
+    mel::appendQuoted(out, nodeRef(scene, n.parents()[0]));
+  }
+  out += ";\n";
+  writeNodeBody(out, n, units, uuid);
+}
+
+std::string plugText(const mse::Scene& scene, const mse::PlugRef& p) {
+  std::string s = nodeRef(scene, p.node);
+  s += '.';
+  s += p.path.text();
+  return s;
+}
+
+std::string nowText() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%a, %b %d, %Y %I:%M:%S %p", &tm);
+  return buf;
+}
+
+}  // namespace
+
+std::string sceneToMayaAscii(const mse::Scene& scene, const std::string& fileName) {
+  std::string out;
+  const std::string version = mse::mayaVersionString();
+  const bool uuids = mse::apiVersion() >= 201600;
+  WriteUnits units;
+  out += "//Maya ASCII " + version + " scene\n";
+  std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
+  out += "//Name: " + base + "\n";
+  out += "//Last modified: " + nowText() + "\n";
+  out += "//Codeset: UTF-8\n";
+  out += "requires maya \"" + version + "\";\n";
+  for (const auto& r : scene.requirements) {
+    if (r.name == "maya") continue;
+    out += "requires";
+    for (const auto& t : r.nodeTypes) { out += " -nodeType "; mel::appendQuoted(out, t); }
+    for (const auto& t : r.dataTypes) { out += " -dataType "; mel::appendQuoted(out, t); }
+    out += ' ';
+    mel::appendQuoted(out, r.name);
+    out += ' ';
+    mel::appendQuoted(out, r.version);
+    out += ";\n";
+  }
+  out += "currentUnit -l centimeter -a degree -t " + (scene.timeUnit.empty() ? std::string("film") : scene.timeUnit) + ";\n";
+  for (const auto& [k, v] : scene.fileInfo) {
+    out += "fileInfo ";
+    mel::appendQuoted(out, k);
+    out += ' ';
+    mel::appendQuoted(out, v);
+    out += ";\n";
+  }
+  const std::vector<mse::Node*> nodes = scene.nodes();
+  // DAG nodes depth first under their first parent, parents before children.
+  std::vector<const mse::Node*> stack;
+  std::vector<const mse::Node*> instanced;
+  const auto& top = scene.world()->children();
+  for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back(*it);
+  std::unordered_set<const mse::Node*> written;
+  while (!stack.empty()) {
+    const mse::Node* n = stack.back();
+    stack.pop_back();
+    if (!written.insert(n).second) continue;
+    if (!n->has(mse::kNodeDefault)) writeCreate(out, scene, *n, units, uuids);
+    if (n->parents().size() > 1) instanced.push_back(n);
+    const auto& kids = n->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (!(*it)->parents().empty() && (*it)->parents()[0] == n) stack.push_back(*it);
+  }
+  for (const mse::Node* n : instanced) {
+    for (size_t i = 1; i < n->parents().size(); ++i) {
+      out += "parent -s -nc -r -add ";
+      mel::appendQuoted(out, dagPath(n, scene.world()));
+      out += ' ';
+      mel::appendQuoted(out, nodeRef(scene, n->parents()[i]));
+      out += ";\n";
+    }
+  }
+  for (const mse::Node* n : nodes) {
+    if (n == scene.world() || n->type()->isDag() || n->has(mse::kNodeDefault)) continue;
+    writeCreate(out, scene, *n, units, uuids);
+  }
+  for (const mse::Node* n : nodes) {
+    if (n == scene.world() || !n->has(mse::kNodeDefault)) continue;
+    std::string body;
+    writeNodeBody(body, *n, units, false);
+    if (body.empty()) continue;
+    out += "select -ne :" + n->name() + ";\n";
+    out += body;
+  }
+  for (const auto& c : scene.connections().all()) {
+    if (!c.src.node || !c.dst.node || c.src.node == scene.world() || c.dst.node == scene.world()) continue;
+    out += "connectAttr ";
+    mel::appendQuoted(out, plugText(scene, c.src));
+    out += ' ';
+    mel::appendQuoted(out, plugText(scene, c.dst));
+    out += ";\n";
+  }
+  out += "// End of " + base + "\n";
+  return out;
+}
+
+bool writeMayaAscii(const mse::Scene& scene, const std::string& path, mse::Report& report) {
+  std::string text = sceneToMayaAscii(scene, path);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!f) {
+    report.error(path + ": cannot write the file");
+    return false;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() || std::fflush(f.get()) != 0) {
+    report.error(path + ": write failed");
+    return false;
+  }
+  return std::fclose(f.release()) == 0 || (report.error(path + ": write failed"), false);
+}
+
+}  // namespace ma
