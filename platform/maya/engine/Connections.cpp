@@ -1,0 +1,117 @@
+#include "Connections.h"
+
+#include <algorithm>
+
+namespace mse {
+
+bool ConnectionGraph::connect(const PlugRef& src, const PlugRef& dst, bool force) {
+  if (!src.valid() || !dst.valid() || src == dst) return false;
+  auto it = m_byDst.find(dst);
+  if (it != m_byDst.end()) {
+    if (m_conns[it->second].src == src) return true;
+    if (!force) return false;
+    drop(it->second);
+  }
+  uint32_t id = (uint32_t)m_conns.size();
+  m_conns.push_back({src, dst});
+  m_byDst.emplace(dst, id);
+  m_bySrc[src].push_back(id);
+  m_byNode[src.node].push_back(id);
+  if (dst.node != src.node) m_byNode[dst.node].push_back(id);
+  ++m_live;
+  return true;
+}
+
+void ConnectionGraph::drop(uint32_t id) {
+  Connection& c = m_conns[id];
+  if (!c.src.node) return;
+  m_byDst.erase(c.dst);
+  auto s = m_bySrc.find(c.src);
+  if (s != m_bySrc.end()) {
+    auto& v = s->second;
+    v.erase(std::remove(v.begin(), v.end(), id), v.end());
+    if (v.empty()) m_bySrc.erase(s);
+  }
+  for (const Node* n : {c.src.node, c.dst.node}) {
+    auto it = m_byNode.find(n);
+    if (it == m_byNode.end()) continue;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), id), v.end());
+    if (v.empty()) m_byNode.erase(it);
+  }
+  c.src.node = nullptr;
+  c.dst.node = nullptr;
+  --m_live;
+}
+
+bool ConnectionGraph::disconnect(const PlugRef& src, const PlugRef& dst) {
+  auto it = m_byDst.find(dst);
+  if (it == m_byDst.end() || !(m_conns[it->second].src == src)) return false;
+  drop(it->second);
+  return true;
+}
+
+const PlugRef* ConnectionGraph::sourceOf(const PlugRef& dst) const {
+  auto it = m_byDst.find(dst);
+  return it == m_byDst.end() ? nullptr : &m_conns[it->second].src;
+}
+
+std::vector<PlugRef> ConnectionGraph::destinationsOf(const PlugRef& src) const {
+  std::vector<PlugRef> out;
+  auto it = m_bySrc.find(src);
+  if (it == m_bySrc.end()) return out;
+  for (uint32_t id : it->second) out.push_back(m_conns[id].dst);
+  return out;
+}
+
+bool ConnectionGraph::isSource(const PlugRef& src) const { return m_bySrc.count(src) != 0; }
+
+std::vector<Connection> ConnectionGraph::connectionsOf(const Node* node) const {
+  std::vector<Connection> out;
+  auto it = m_byNode.find(node);
+  if (it == m_byNode.end()) return out;
+  std::vector<uint32_t> ids = it->second;
+  std::sort(ids.begin(), ids.end());
+  for (uint32_t id : ids) out.push_back(m_conns[id]);
+  return out;
+}
+
+std::vector<Connection> ConnectionGraph::connectionsUnder(const PlugRef& p) const {
+  std::vector<Connection> out;
+  auto it = m_byNode.find(p.node);
+  if (it == m_byNode.end()) return out;
+  std::vector<uint32_t> ids = it->second;
+  std::sort(ids.begin(), ids.end());
+  for (uint32_t id : ids) {
+    const Connection& c = m_conns[id];
+    if ((c.src.node == p.node && c.src.path.startsWith(p.path)) ||
+        (c.dst.node == p.node && c.dst.path.startsWith(p.path)))
+      out.push_back(c);
+  }
+  return out;
+}
+
+void ConnectionGraph::removeNode(const Node* node) {
+  auto it = m_byNode.find(node);
+  if (it == m_byNode.end()) return;
+  std::vector<uint32_t> ids = it->second;
+  for (uint32_t id : ids) drop(id);
+}
+
+std::vector<Connection> ConnectionGraph::all() const {
+  std::vector<Connection> out;
+  out.reserve(m_live);
+  for (const auto& c : m_conns)
+    if (c.src.node) out.push_back(c);
+  return out;
+}
+
+void ConnectionGraph::clear() {
+  m_conns.clear();
+  m_byDst.clear();
+  m_bySrc.clear();
+  m_byNode.clear();
+  m_live = 0;
+}
+
+}  // namespace mse

@@ -1,0 +1,45 @@
+#pragma once
+// Connections between plugs: each destination has at most one source; hashed both ways.
+#include "PlugPath.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace mse {
+
+struct Connection {
+  PlugRef src;
+  PlugRef dst;
+};
+
+class ConnectionGraph {
+ public:
+  // Fails when dst already has a source (use force to replace it) or src == dst.
+  bool connect(const PlugRef& src, const PlugRef& dst, bool force = false);
+  bool disconnect(const PlugRef& src, const PlugRef& dst);
+  // The source of dst, or null.
+  const PlugRef* sourceOf(const PlugRef& dst) const;
+  // Destinations fed by src, in connection order.
+  std::vector<PlugRef> destinationsOf(const PlugRef& src) const;
+  bool isSource(const PlugRef& src) const;
+  // Every connection that touches a node, in connection order.
+  std::vector<Connection> connectionsOf(const Node* node) const;
+  // Connections whose source or destination is p or lies below p (children, elements).
+  std::vector<Connection> connectionsUnder(const PlugRef& p) const;
+  // Drops every connection of a node (when it is deleted).
+  void removeNode(const Node* node);
+  // Every live connection, in connection order.
+  std::vector<Connection> all() const;
+  size_t size() const { return m_live; }
+  void clear();
+
+ private:
+  std::vector<Connection> m_conns;  // by id; removed entries have a null src.node
+  std::unordered_map<PlugRef, uint32_t, PlugRefHash> m_byDst;
+  std::unordered_map<PlugRef, std::vector<uint32_t>, PlugRefHash> m_bySrc;
+  std::unordered_map<const Node*, std::vector<uint32_t>> m_byNode;
+  size_t m_live = 0;
+  void drop(uint32_t id);
+};
+
+}  // namespace mse

@@ -1,0 +1,233 @@
+#include "MeshData.h"
+
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+namespace mse {
+
+int32_t MeshData::addFace(const int32_t* verts, int32_t n) {
+  loopStarts.push_back(loopStarts.back() + n);
+  faceVerts.insert(faceVerts.end(), verts, verts + n);
+  faceLoops.push_back((int32_t)loopStarts.size() - 1);
+  return (int32_t)faceCount() - 1;
+}
+
+void MeshData::addHole(const int32_t* verts, int32_t n) {
+  if (faceCount() == 0) return;
+  loopStarts.push_back(loopStarts.back() + n);
+  faceVerts.insert(faceVerts.end(), verts, verts + n);
+  faceLoops.back() = (int32_t)loopStarts.size() - 1;
+}
+
+static uint64_t edgeKey(int32_t a, int32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+}
+
+void MeshData::buildEdges(bool smoothDefault) {
+  std::unordered_map<uint64_t, int32_t> byPair;
+  byPair.reserve(edges.size() + faceVerts.size() / 2 + 1);
+  for (size_t i = 0; i < edges.size(); ++i) byPair.emplace(edgeKey(edges[i].v0, edges[i].v1), (int32_t)i);
+  faceEdges.assign(faceVerts.size(), -1);
+  size_t loops = loopStarts.size() - 1;
+  for (size_t l = 0; l < loops; ++l) {
+    int32_t s = loopStarts[l], e = loopStarts[l + 1];
+    for (int32_t fv = s; fv < e; ++fv) {
+      int32_t a = faceVerts[fv], b = faceVerts[fv + 1 == e ? s : fv + 1];
+      auto [it, inserted] = byPair.emplace(edgeKey(a, b), (int32_t)edges.size());
+      if (inserted) edges.push_back({a, b, smoothDefault});
+      faceEdges[fv] = it->second;
+    }
+  }
+}
+
+bool MeshData::validate(std::string* why) const {
+  auto fail = [&](const char* m) {
+    if (why) *why = m;
+    return false;
+  };
+  if (faceLoops.empty() || loopStarts.empty()) return fail("empty face tables");
+  size_t loops = loopStarts.size() - 1;
+  for (size_t f = 0; f + 1 < faceLoops.size(); ++f)
+    if (faceLoops[f] > faceLoops[f + 1] || (size_t)faceLoops[f + 1] > loops) return fail("bad face loop table");
+  for (size_t l = 0; l < loops; ++l)
+    if (loopStarts[l] > loopStarts[l + 1]) return fail("bad loop table");
+  if ((size_t)loopStarts.back() != faceVerts.size()) return fail("loop table does not match face-vertices");
+  for (int32_t v : faceVerts)
+    if (v < 0 || (size_t)v >= points.size()) return fail("vertex index out of range");
+  if (!faceEdges.empty() && faceEdges.size() != faceVerts.size()) return fail("edge table size");
+  for (int32_t e : faceEdges)
+    if (e < 0 || (size_t)e >= edges.size()) return fail("edge index out of range");
+  for (const auto& s : uvSets) {
+    if (s.u.size() != s.v.size()) return fail("uv arrays differ in size");
+    if (!s.ids.empty() && s.ids.size() != faceVerts.size()) return fail("uv id table size");
+    for (int32_t id : s.ids)
+      if (id < -1 || (id >= 0 && (size_t)id >= s.u.size())) return fail("uv id out of range");
+  }
+  for (const auto& c : colorSets) {
+    if (!c.ids.empty() && c.ids.size() != faceVerts.size()) return fail("colour id table size");
+    for (int32_t id : c.ids)
+      if (id < -1 || (id >= 0 && (size_t)id >= c.colorCount())) return fail("colour id out of range");
+  }
+  if (!userNormals.empty() && userNormals.size() != faceVerts.size()) return fail("normal table size");
+  return true;
+}
+
+int MeshData::findUVSet(std::string_view name) const {
+  for (size_t i = 0; i < uvSets.size(); ++i)
+    if (uvSets[i].name == name) return (int)i;
+  return -1;
+}
+
+int MeshData::findColorSet(std::string_view name) const {
+  for (size_t i = 0; i < colorSets.size(); ++i)
+    if (colorSets[i].name == name) return (int)i;
+  return -1;
+}
+
+Float3 MeshData::faceNormal(size_t f) const {
+  // Newell's method over the outer loop: robust for non-planar and concave polygons.
+  double nx = 0, ny = 0, nz = 0;
+  int32_t s = faceStart(f), n = faceSize(f);
+  for (int32_t k = 0; k < n; ++k) {
+    const Float3& a = points[faceVerts[s + k]];
+    const Float3& b = points[faceVerts[s + (k + 1) % n]];
+    nx += (double(a.y) - b.y) * (double(a.z) + b.z);
+    ny += (double(a.z) - b.z) * (double(a.x) + b.x);
+    nz += (double(a.x) - b.x) * (double(a.y) + b.y);
+  }
+  double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+  if (len > 0) {
+    nx /= len;
+    ny /= len;
+    nz /= len;
+  }
+  return {(float)nx, (float)ny, (float)nz};
+}
+
+namespace {
+struct UnionFind {
+  std::vector<int32_t> p;
+  explicit UnionFind(size_t n) : p(n) { std::iota(p.begin(), p.end(), 0); }
+  int32_t find(int32_t x) {
+    while (p[x] != x) {
+      p[x] = p[p[x]];
+      x = p[x];
+    }
+    return x;
+  }
+  void unite(int32_t a, int32_t b) {
+    a = find(a);
+    b = find(b);
+    if (a != b) p[a < b ? b : a] = a < b ? a : b;
+  }
+};
+}  // namespace
+
+void MeshData::computeNormals(std::vector<Float3>& normals, std::vector<int32_t>& normalIds) const {
+  normals.clear();
+  size_t nfv = faceVerts.size();
+  normalIds.assign(nfv, -1);
+  if (nfv == 0 || !validate(nullptr)) return;
+  std::vector<int32_t> faceOf(nfv), nextOf(nfv);
+  for (size_t f = 0; f < faceCount(); ++f)
+    for (int32_t l = faceLoops[f]; l < faceLoops[f + 1]; ++l) {
+      int32_t s = loopStarts[l], e = loopStarts[l + 1];
+      for (int32_t fv = s; fv < e; ++fv) {
+        faceOf[fv] = (int32_t)f;
+        nextOf[fv] = fv + 1 == e ? s : fv + 1;
+      }
+    }
+  std::vector<Float3> fn(faceCount());
+  for (size_t f = 0; f < faceCount(); ++f) fn[f] = faceNormal(f);
+
+  // Face-vertices around a vertex share a normal when joined across smooth edges.
+  UnionFind uf(nfv);
+  std::vector<int32_t> edgeFirst(edges.size(), -1);
+  std::vector<int32_t> faceEdgesLocal;
+  const std::vector<int32_t>* fe = &faceEdges;
+  if (faceEdges.size() != nfv) {
+    MeshData tmp;
+    tmp.points = points;
+    tmp.faceLoops = faceLoops;
+    tmp.loopStarts = loopStarts;
+    tmp.faceVerts = faceVerts;
+    tmp.buildEdges(true);
+    faceEdgesLocal = tmp.faceEdges;
+    fe = &faceEdgesLocal;
+    edgeFirst.assign(tmp.edges.size(), -1);
+  }
+  for (size_t fv = 0; fv < nfv; ++fv) {
+    int32_t e = (*fe)[fv];
+    bool smooth = (size_t)e < edges.size() ? edges[e].smooth : true;
+    if (!smooth) continue;
+    if (edgeFirst[e] < 0) {
+      edgeFirst[e] = (int32_t)fv;
+      continue;
+    }
+    int32_t o = edgeFirst[e];
+    int32_t a0 = faceVerts[fv], a1 = faceVerts[nextOf[fv]];
+    int32_t b0 = faceVerts[o];
+    if (a0 == b0) {
+      uf.unite((int32_t)fv, o);
+      uf.unite(nextOf[fv], nextOf[o]);
+    } else if (a1 == b0) {
+      uf.unite((int32_t)fv, nextOf[o]);
+      uf.unite(nextOf[fv], o);
+    }
+  }
+  std::vector<double> acc;
+  std::vector<int32_t> groupId(nfv, -1);
+  for (size_t fv = 0; fv < nfv; ++fv) {
+    bool user = !userNormals.empty() && userNormals[fv].x < kNoNormal * 0.5f;
+    if (user) {
+      normalIds[fv] = (int32_t)normals.size();
+      normals.push_back(userNormals[fv]);
+      acc.insert(acc.end(), {0, 0, 0});
+      continue;
+    }
+    int32_t r = uf.find((int32_t)fv);
+    if (groupId[r] < 0) {
+      groupId[r] = (int32_t)normals.size();
+      normals.push_back({});
+      acc.insert(acc.end(), {0, 0, 0});
+    }
+    int32_t id = groupId[r];
+    normalIds[fv] = id;
+    const Float3& n = fn[faceOf[fv]];
+    acc[id * 3] += n.x;
+    acc[id * 3 + 1] += n.y;
+    acc[id * 3 + 2] += n.z;
+  }
+  for (size_t i = 0; i < normals.size(); ++i) {
+    double x = acc[i * 3], y = acc[i * 3 + 1], z = acc[i * 3 + 2];
+    double len = std::sqrt(x * x + y * y + z * z);
+    if (len == 0) continue;  // a user normal, or degenerate faces only
+    normals[i] = {(float)(x / len), (float)(y / len), (float)(z / len)};
+  }
+}
+
+bool MeshData::equals(const TypedData& o) const {
+  auto& b = static_cast<const MeshData&>(o);
+  if (points != b.points || faceLoops != b.faceLoops || loopStarts != b.loopStarts ||
+      faceVerts != b.faceVerts || edges.size() != b.edges.size() || userNormals != b.userNormals)
+    return false;
+  for (size_t i = 0; i < edges.size(); ++i)
+    if (edges[i].v0 != b.edges[i].v0 || edges[i].v1 != b.edges[i].v1 || edges[i].smooth != b.edges[i].smooth)
+      return false;
+  if (uvSets.size() != b.uvSets.size() || colorSets.size() != b.colorSets.size()) return false;
+  for (size_t i = 0; i < uvSets.size(); ++i) {
+    const auto &x = uvSets[i], &y = b.uvSets[i];
+    if (x.name != y.name || x.u != y.u || x.v != y.v || x.ids != y.ids) return false;
+  }
+  for (size_t i = 0; i < colorSets.size(); ++i) {
+    const auto &x = colorSets[i], &y = b.colorSets[i];
+    if (x.name != y.name || x.representation != y.representation || x.clamped != y.clamped ||
+        x.rgba != y.rgba || x.ids != y.ids)
+      return false;
+  }
+  return currentUVSet == b.currentUVSet && currentColorSet == b.currentColorSet;
+}
+
+}  // namespace mse

@@ -1,0 +1,35 @@
+#include "Scene.h"
+
+namespace mse {
+
+namespace {
+std::unique_ptr<Scene>& current() {
+  static std::unique_ptr<Scene> s;
+  return s;
+}
+int& version() {
+  static int v = 201600;
+  return v;
+}
+}  // namespace
+
+Scene& currentScene() {
+  auto& s = current();
+  if (!s) s = Scene::createNew();
+  return *s;
+}
+
+std::unique_ptr<Scene> swapCurrentScene(std::unique_ptr<Scene> next) {
+  auto& s = current();
+  std::unique_ptr<Scene> prev = std::move(s);
+  s = std::move(next);
+  return prev;
+}
+
+int apiVersion() { return version(); }
+void setApiVersion(int v) {
+  if (v >= 200000 && v < 300000) version() = v;
+}
+std::string mayaVersionString() { return std::to_string(version() / 100); }
+
+}  // namespace mse

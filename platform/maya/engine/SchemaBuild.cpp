@@ -1,0 +1,26 @@
+#include "SchemaBuild.h"
+
+#include <string>
+
+namespace mse::schema {
+
+AttrDefPtr triple(const char* ln, const char* sn, DataKind k, double def, bool array) {
+  std::string l(ln), s(sn);
+  std::string lx = l + "X", ly = l + "Y", lz = l + "Z", sx = s + "x", sy = s + "y", sz = s + "z";
+  auto a = makeTuple(ln, sn, k, {{lx.c_str(), sx.c_str()}, {ly.c_str(), sy.c_str()}, {lz.c_str(), sz.c_str()}},
+                     array);
+  a->defaultValue = tuple(def, def, def);
+  return a;
+}
+
+AttrDefPtr color(const char* ln, const char* sn, double r, double g, double b) {
+  std::string l(ln), s(sn);
+  std::string lr = l + "R", lg = l + "G", lb = l + "B", sr = s + "r", sg = s + "g", sb = s + "b";
+  auto a = makeTuple(ln, sn, DataKind::Float3,
+                     {{lr.c_str(), sr.c_str()}, {lg.c_str(), sg.c_str()}, {lb.c_str(), sb.c_str()}});
+  a->defaultValue = tuple(r, g, b);
+  a->flags |= kAttrUsedAsColor;
+  return a;
+}
+
+}  // namespace mse::schema

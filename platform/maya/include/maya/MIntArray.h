@@ -1,0 +1,7 @@
+#pragma once
+#include <maya/MArrayBase.h>
+
+class MIntArray : public skv_detail::MArray<int> {
+ public:
+  using skv_detail::MArray<int>::MArray;
+};
