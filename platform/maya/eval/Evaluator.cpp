@@ -1,0 +1,346 @@
+#include "eval/Evaluator.h"
+
+#include "engine/AttrPathParse.h"
+#include "engine/MeshBuild.h"
+#include "engine/TransformMath.h"
+#include "engine/Node.h"
+#include "engine/Report.h"
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace mse {
+
+namespace {
+
+std::unordered_map<std::string, ComputeFn>& computeTable() {
+  static std::unordered_map<std::string, ComputeFn> table;
+  return table;
+}
+
+// Deep histories are evaluated recursively; beyond this depth the evaluation stops
+// instead of exhausting the stack.
+constexpr int kMaxDepth = 1500;
+
+size_t connectionHash(const Scene& scene, const Node* node) {
+  size_t h = 1469598103934665603ull;
+  for (const Connection& c : scene.connections().connectionsOf(node)) {
+    if (c.dst.node != node) continue;
+    h = (h ^ PlugRefHash()(c.src)) * 1099511628211ull;
+    h = (h ^ c.dst.path.hash()) * 1099511628211ull;
+  }
+  return h;
+}
+
+struct Dep {
+  std::weak_ptr<const Node> node;
+  uint64_t version = 0;
+  size_t connections = 0;
+};
+
+struct Entry {
+  std::weak_ptr<const Node> node;
+  uint64_t serial = 0;
+  Value value;
+  std::vector<Dep> deps;            // nodes read directly
+  std::vector<PlugRef> upstream;    // computed plugs read (validated recursively)
+  uint64_t checkedPass = 0;
+  bool valid = true;
+};
+
+struct Frame {
+  std::vector<Dep> deps;
+  std::vector<PlugRef> upstream;
+  std::unordered_set<const Node*> seen;
+};
+
+class State {
+ public:
+  std::weak_ptr<const Node> world;
+  std::unordered_map<PlugRef, Entry, PlugRefHash> cache;
+  std::unordered_set<PlugRef, PlugRefHash> inProgress;
+  std::unordered_set<std::string> warned;
+  std::vector<Frame> frames;
+  uint64_t lastChange = ~0ull;
+  uint64_t pass = 0;
+  uint64_t computes = 0;
+  int depth = 0;
+};
+
+State& stateOf(Scene& scene) {
+  // One state per live scene; a scene that went away (its world node expired) takes its
+  // state with it even when a new scene reuses its address.
+  static std::unordered_map<const Scene*, std::unique_ptr<State>> states;
+  auto& slot = states[&scene];
+  if (!slot || slot->world.expired()) {
+    for (auto it = states.begin(); it != states.end();)
+      it = (it->second && it->second->world.expired() && it->first != &scene) ? states.erase(it) : std::next(it);
+    slot = std::make_unique<State>();
+    slot->world = scene.shared(scene.world());
+  }
+  return *slot;
+}
+
+void recordNode(State& st, Scene& scene, const Node& n) {
+  if (st.frames.empty()) return;
+  Frame& f = st.frames.back();
+  if (!f.seen.insert(&n).second) return;
+  f.deps.push_back(Dep{n.weak_from_this(), n.version(), connectionHash(scene, &n)});
+}
+
+bool depValid(const Scene& scene, const Dep& d) {
+  auto n = d.node.lock();
+  return n && n->alive() && n->version() == d.version && connectionHash(scene, n.get()) == d.connections;
+}
+
+bool entryValid(State& st, Scene& scene, Entry& e) {
+  if (e.checkedPass == st.pass) return e.valid;
+  e.checkedPass = st.pass;
+  e.valid = true;  // provisional: a cycle among entries does not recurse forever
+  bool ok = !e.node.expired();
+  for (const Dep& d : e.deps)
+    if (ok && !depValid(scene, d)) ok = false;
+  for (const PlugRef& u : e.upstream) {
+    if (!ok) break;
+    auto it = st.cache.find(u);
+    ok = it != st.cache.end() && entryValid(st, scene, it->second);
+  }
+  e.valid = ok;
+  return ok;
+}
+
+const ComputeFn* computeFor(const NodeType* t) {
+  for (; t; t = t->parent)
+    if (const ComputeFn* fn = findCompute(t->name)) return fn;
+  return nullptr;
+}
+
+bool isComputed(const PlugPath& p) {
+  for (int i = 0; i < p.depth; ++i)
+    if (p.steps[size_t(i)].attr && p.steps[size_t(i)].attr->has(kAttrComputed)) return true;
+  return false;
+}
+
+Value pull(State& st, Scene& scene, Node& n, const PlugPath& p);
+
+// Matrices of DAG nodes along the path of the plug's instance (parent by instance index
+// at the node itself, first parents above it).
+bool dagMatrix(EvalContext& ctx, Node& node, const PlugPath& plug, Value& out) {
+  Scene& scene = ctx.scene();
+  const std::string& sn = plug.steps[0].attr->shortName;
+  std::vector<Node*> chain;
+  const int instance = plug.steps[0].index < 0 ? 0 : plug.steps[0].index;
+  Node* cur = &node;
+  chain.push_back(cur);
+  bool first = true;
+  size_t guard = 0;
+  while (!cur->parents().empty() && guard++ < 100000) {
+    const size_t pi = first && size_t(instance) < cur->parents().size() ? size_t(instance) : 0;
+    first = false;
+    cur = cur->parents()[pi];
+    if (cur == scene.world()) break;
+    recordNode(stateOf(scene), scene, *cur);
+    chain.insert(chain.begin(), cur);
+  }
+  Mat4 m;
+  if (sn == "m" || sn == "im") m = localMatrix(node);
+  else if (sn == "wm" || sn == "wim") m = worldMatrix(chain);
+  else {
+    chain.pop_back();
+    m = worldMatrix(chain);
+  }
+  if (sn == "wim" || sn == "pim" || sn == "im") m = m.inverse();
+  auto d = std::make_shared<MatrixData>();
+  d->m = m.m;
+  out = DataPtr(d);
+  return true;
+}
+
+// A mesh shape's outMesh and worldMesh: its history when inMesh is connected, else its
+// stored geometry; then its own vertex tweaks.
+bool meshOutput(EvalContext& ctx, Node& shape, const PlugPath& plug, Value& out) {
+  Scene& scene = ctx.scene();
+  std::shared_ptr<const MeshData> base;
+  PlugPath in = eval::plugPath(shape, {{"i", -1}});
+  if (!in.empty() && scene.connections().sourceOf(PlugRef{&shape, in})) {
+    base = eval::meshOf(evaluate(scene, shape, in));
+    if (!base) base = std::make_shared<MeshData>();
+  } else {
+    if (!shape.meshCache || shape.meshCacheVersion != shape.version()) {
+      shape.meshCache = buildMeshFromAttributes(shape, nullptr);
+      shape.meshCacheVersion = shape.version();
+    }
+    base = shape.meshCache ? shape.meshCache : std::make_shared<MeshData>();
+  }
+  PlugPath pt = eval::plugPath(shape, {{"pt", -1}});
+  const DenseArray* d = pt.empty() ? nullptr : shape.denseArray(pt);
+  if (d && d->size()) {
+    auto m = std::make_shared<MeshData>(*base);
+    applyTweaks(shape, m->points);
+    base = m;
+  }
+  out = DataPtr(std::const_pointer_cast<MeshData>(base));
+  return true;
+}
+
+const ComputeFn* builtinOutput(const Node& n, const PlugPath& p) {
+  static const ComputeFn kDag = dagMatrix, kMesh = meshOutput;
+  if (!n.type()->isDag()) return nullptr;
+  const std::string& sn = p.steps[0].attr->shortName;
+  if (sn == "wm" || sn == "wim" || sn == "pm" || sn == "pim" || sn == "m" || sn == "im") return &kDag;
+  if ((sn == "o" || sn == "w") && n.type()->isA("mesh")) return &kMesh;
+  return nullptr;
+}
+
+Value pullConnected(State& st, Scene& scene, Node& n, const PlugPath& p, bool& connected) {
+  connected = false;
+  const PlugRef* src = scene.connections().sourceOf(PlugRef{&n, p});
+  if (!src || !src->node || !src->node->alive()) return {};
+  connected = true;
+  return pull(st, scene, *src->node, src->path);
+}
+
+Value pull(State& st, Scene& scene, Node& n, const PlugPath& p) {
+  recordNode(st, scene, n);
+  bool connected = false;
+  Value v = pullConnected(st, scene, n, p, connected);
+  if (connected) return v;
+  if (!isComputed(p)) return n.getValue(p);
+  const ComputeFn* fn = builtinOutput(n, p);
+  if (!fn) fn = computeFor(n.type());
+  if (!fn) {
+    // Outputs of other kinds (colours of shading nodes ...) keep their stored value.
+    const DataKind k = p.steps[0].attr->kind;
+    if (k != DataKind::Mesh && k != DataKind::Generic) return n.getValue(p);
+    eval::warnOnce(scene, "type:" + n.typeName(),
+                   "Cannot evaluate " + n.typeName() + " nodes (" + n.name() +
+                       "): geometry that depends on them reads as empty.");
+    return {};
+  }
+  const PlugRef key{&n, p};
+  if (scene.changeCounter() != st.lastChange) {
+    st.lastChange = scene.changeCounter();
+    ++st.pass;
+  }
+  auto it = st.cache.find(key);
+  if (it != st.cache.end()) {
+    Entry& e = it->second;
+    const bool fresh = e.serial == n.serial() && (e.checkedPass == st.pass ? e.valid : entryValid(st, scene, e));
+    if (fresh) {
+      if (!st.frames.empty()) st.frames.back().upstream.push_back(key);
+      return e.value;
+    }
+  }
+  if (st.inProgress.count(key)) {
+    eval::warnOnce(scene, "cycle:" + n.name(),
+                   "Cycle in the dependency graph at " + n.name() + "." + p.text() +
+                       ": evaluation stopped there.");
+    return {};
+  }
+  if (st.depth >= kMaxDepth) {
+    eval::warnOnce(scene, "depth", "History deeper than " + std::to_string(kMaxDepth) +
+                                       " nodes at " + n.name() + ": evaluation stopped there.");
+    return {};
+  }
+  st.inProgress.insert(key);
+  ++st.depth;
+  st.frames.emplace_back();
+  recordNode(st, scene, n);
+  Value out;
+  bool ok = false;
+  EvalContext ctx(scene);
+  ++st.computes;
+  ok = (*fn)(ctx, n, p, out);
+  Frame frame = std::move(st.frames.back());
+  st.frames.pop_back();
+  --st.depth;
+  st.inProgress.erase(key);
+  if (!ok) out = Value{};
+  // The scene may have changed while computing only through our own caches: keep the pass.
+  Entry e;
+  e.node = n.weak_from_this();
+  e.serial = n.serial();
+  e.value = out;
+  e.deps = std::move(frame.deps);
+  e.upstream = std::move(frame.upstream);
+  e.checkedPass = st.pass;
+  e.valid = true;
+  st.cache[key] = std::move(e);
+  if (!st.frames.empty()) st.frames.back().upstream.push_back(key);
+  return out;
+}
+
+}  // namespace
+
+void registerCompute(std::string_view typeName, ComputeFn fn) {
+  computeTable()[std::string(typeName)] = std::move(fn);
+}
+
+const ComputeFn* findCompute(std::string_view typeName) {
+  auto& t = computeTable();
+  auto it = t.find(std::string(typeName));
+  return it == t.end() ? nullptr : &it->second;
+}
+
+Value evaluate(Scene& scene, Node& node, const PlugPath& plug) {
+  if (!node.alive() || plug.empty()) return {};
+  return pull(stateOf(scene), scene, node, plug);
+}
+
+Value EvalContext::input(Node& node, const PlugPath& plug) { return evaluate(m_scene, node, plug); }
+
+Value EvalContext::input(Node& node, std::string_view attrName) {
+  ParsedAttrPath p;
+  if (!parseAttrPath(node, attrName, p, nullptr)) return {};
+  return evaluate(m_scene, node, p.path);
+}
+
+std::shared_ptr<const MeshData> meshGeometry(Scene& scene, Node& shape) {
+  static const auto kEmpty = std::make_shared<const MeshData>();
+  PlugPath o = eval::plugPath(shape, {{"o", -1}});
+  if (o.empty()) return kEmpty;
+  auto m = eval::meshOf(evaluate(scene, shape, o));
+  return m ? m : kEmpty;
+}
+
+std::shared_ptr<const MeshData> EvalContext::inputMesh(Node& node, std::string_view attrName) {
+  return eval::meshOf(input(node, attrName));
+}
+
+namespace eval {
+
+PlugPath plugPath(const Node& node, std::initializer_list<std::pair<std::string_view, int32_t>> steps) {
+  PlugPath p;
+  const AttrDef* parent = nullptr;
+  for (const auto& [name, index] : steps) {
+    const AttrDef* a = parent ? parent->findChild(name) : node.findAttr(name);
+    if (!a || !p.push(a, a->array ? index : -1)) return PlugPath{};
+    parent = a;
+  }
+  return p;
+}
+
+void warnOnce(Scene& scene, const std::string& key, const std::string& message) {
+  State& st = stateOf(scene);
+  if (!st.warned.insert(key).second) return;
+  scene.report.warn(message);
+  logWarning(message);
+}
+
+std::shared_ptr<const MeshData> meshOf(const Value& v) {
+  if (const DataPtr* d = std::get_if<DataPtr>(&v)) return dataAs<MeshData>(*d, DataKind::Mesh);
+  return nullptr;
+}
+
+void clearCache(Scene& scene) {
+  State& st = stateOf(scene);
+  st.cache.clear();
+}
+
+uint64_t computeCount(Scene& scene) { return stateOf(scene).computes; }
+
+}  // namespace eval
+
+}  // namespace mse
