@@ -53,6 +53,13 @@ struct MeshData final : TypedData {
   // without one holds the unset marker (1e20).
   std::vector<Float3> userNormals;
   static constexpr float kNoNormal = 1e20f;
+  // Component groups that history puts on the mesh (groupParts): the group id and its
+  // faces, ascending. Shading assignments per face follow them.
+  struct ObjectGroup {
+    int32_t id = 0;
+    std::vector<int32_t> faces;
+  };
+  std::vector<ObjectGroup> objectGroups;
 
   size_t faceCount() const { return faceLoops.size() - 1; }
   size_t faceVertexCount() const { return faceVerts.size(); }
