@@ -46,6 +46,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& pro
   return true;
 }
 
+bool CheckReadable(const std::string& path, std::string& problem) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  if (!regular) problem = "not a regular file";
+  return regular;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& problem) {
   std::string dir = ".";
   size_t slash = path.rfind('/');
