@@ -81,7 +81,7 @@ TEST(JsonScene, UsesTheContractKeys) {
   EXPECT_EQ(root["nodes"][2]["object"]["kind"], 16);
   EXPECT_EQ(root["nodes"][2]["flags"], 1);
   EXPECT_TRUE(root["nodes"][3]["object"].is_null());
-  EXPECT_EQ(root["nodes"][3]["custom"]["0x01020304"], "binary tag");
+  EXPECT_EQ(root["nodes"][3]["custom"]["0x01020304"], std::string("binary\0tag", 10));
 }
 
 TEST(JsonScene, HandWrittenSceneWithDefaults) {

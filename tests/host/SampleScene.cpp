@@ -100,7 +100,9 @@ std::unique_ptr<C3DScene> MakeSampleScene() {
 
   auto* empty = new C3DSceneNode;
   empty->SetName(u"");
-  empty->GetCustomData()->SetString(0x01020304, u"binary tag");
+  // Embedded NUL: custom data is counted text, not C strings.
+  empty->GetCustomData()->SetString(0x01020304, CString(u"binary\0tag", 10));
+  wood->AddMaterialMap(CString(u"a\0b", 3), KIV_NONE, KIV_MAP_BUMP, 1);
   scene->AddNode(group, empty);
   return scene;
 }

@@ -5,8 +5,8 @@ bool CMaterialMap::operator==(const CMaterialMap& other) const {
          m_projection == other.m_projection;
 }
 
-CMaterialMap* C3DMaterial::AddMaterialMap(LPCWSTR file, DWORD channelID, DWORD type, DWORD projection) {
-  m_maps.emplace_back(file ? file : u"", channelID, type, projection);
+CMaterialMap* C3DMaterial::AddMaterialMap(const CString& file, DWORD channelID, DWORD type, DWORD projection) {
+  m_maps.emplace_back(file, channelID, type, projection);
   return &m_maps.back();
 }
 

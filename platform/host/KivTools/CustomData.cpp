@@ -39,7 +39,11 @@ bool KivTagFromText(const std::string& text, DWORD& id) {
 }
 
 void CCustomData::SetString(DWORD id, LPCWSTR text) {
-  std::u16string value = text ? std::u16string(text) : std::u16string();
+  SetText(id, text ? std::u16string_view(text) : std::u16string_view());
+}
+
+void CCustomData::SetText(DWORD id, std::u16string_view text) {
+  std::u16string value(text);
   for (auto& entry : m_entries) {
     if (entry.first == id) {
       entry.second = std::move(value);

@@ -11,12 +11,12 @@
 class CMaterialMap {
  public:
   CMaterialMap() = default;
-  CMaterialMap(LPCWSTR file, DWORD channelID, DWORD type, DWORD projection)
+  CMaterialMap(const CString& file, DWORD channelID, DWORD type, DWORD projection)
       : m_file(file), m_channelID(channelID), m_type(type), m_projection(projection) {}
 
   void GetFileName(CString& out) const { out = m_file; }
   const CString& GetFileName() const { return m_file; }
-  void SetFileName(LPCWSTR file) { m_file = file; }
+  void SetFileName(const CString& file) { m_file = file; }
   // UV channel of the geometry the map uses; KIV_NONE: the geometry's global channel.
   DWORD GetChannelID() const { return m_channelID; }
   void SetChannelID(DWORD id) { m_channelID = id; }
@@ -60,9 +60,9 @@ class C3DMaterial : public CInstanciatedObject {
   float GetTransparencyFactor(int index = 0) const { return m_transparency; }
 
   // Adds a map and returns it (owned by the material).
-  CMaterialMap* AddMaterialMap(LPCWSTR file, DWORD channelID, DWORD type, DWORD projection);
-  CMaterialMap* AddMaterialMap(const CString& file, DWORD channelID, DWORD type, DWORD projection) {
-    return AddMaterialMap(file.GetString(), channelID, type, projection);
+  CMaterialMap* AddMaterialMap(const CString& file, DWORD channelID, DWORD type, DWORD projection);
+  CMaterialMap* AddMaterialMap(LPCWSTR file, DWORD channelID, DWORD type, DWORD projection) {
+    return AddMaterialMap(CString(file), channelID, type, projection);
   }
   // The first map of that type, or null.
   CMaterialMap* GetMaterialMap(DWORD type);

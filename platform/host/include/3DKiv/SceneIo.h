@@ -50,6 +50,9 @@ class C3DIo : public CFileIo {
   // TRUE when the extension (without the dot, any case) is one C3DIo reads and writes.
   static BOOL IsSupportedExtension(LPCWSTR extension);
 
+  // The window messages would be shown over; null for none.
+  CWnd* GetParentWindow() const { return m_parent; }
+
  private:
   CWnd* m_parent;
 };

@@ -4,6 +4,7 @@
 #include <afxstr.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,9 @@ bool KivTagFromText(const std::string& text, DWORD& id);
 class CCustomData {
  public:
   void SetString(DWORD id, LPCWSTR text);
-  void SetString(DWORD id, const CString& text) { SetString(id, text.GetString()); }
+  // The whole string, embedded NULs included.
+  void SetString(DWORD id, const CString& text) { SetText(id, text.View()); }
+  void SetText(DWORD id, std::u16string_view text);
   // Copies the text stored under id into out and returns TRUE; when id is absent, out
   // receives the default (empty for null) and the result is FALSE.
   BOOL GetString(DWORD id, CString& out, LPCWSTR defaultText = nullptr) const;
