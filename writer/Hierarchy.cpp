@@ -33,10 +33,10 @@ MStatus CMayaConverter::BuildMayaScene(C3DScene* scene) {
       // A node without an object has no kind to write; it is skipped like other kinds.
       if (node == nullptr || object == nullptr) continue;
       switch (object->GetKindOf()) {
-        case 8:
+        case KIV_OBJECT_GROUP:  // 8
           WriteGroupNode(node);
           break;
-        case 1:
+        case KIV_OBJECT_POLYGONAL:  // 1
           WriteMeshNode(node);
           break;
         default:
@@ -61,7 +61,7 @@ MStatus CMayaConverter::WriteGroupNode(C3DSceneNode* node) {
   }
   SetNodeName(transform, MakeMayaNodeName(node->GetName(), CString(u"Group")));
   m_nodeMap.SetAt(node, transform.object());
-  SetIntPlugValue(transform.object(), "visibility", node->IsFlagSet(1) ? 0 : 1);
+  SetIntPlugValue(transform.object(), "visibility", node->IsFlagSet(KIV_NODE_HIDDEN) ? 0 : 1);
   return MS::kSuccess;
 }
 
@@ -87,6 +87,6 @@ MStatus CMayaConverter::WriteMeshNode(C3DSceneNode* node) {
   if (status != MS::kSuccess) return status;
   SetNodeName(meshFn, name);
   m_nodeMap.SetAt(node, transformObject);
-  SetIntPlugValue(mesh, "visibility", node->IsFlagSet(1) ? 0 : 1);
+  SetIntPlugValue(mesh, "visibility", node->IsFlagSet(KIV_NODE_HIDDEN) ? 0 : 1);
   return MS::kSuccess;
 }

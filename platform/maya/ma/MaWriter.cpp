@@ -3,6 +3,7 @@
 #include "NumberFormat.h"
 #include "ValueWriter.h"
 
+#include "mel/PlugResolve.h"
 #include "mel/Token.h"
 
 #include "engine/Scene.h"
@@ -108,7 +109,8 @@ void writeNodeBody(std::string& out, const mse::Node& n, const WriteUnits& units
     out += n.uuidString();
     out += "\";\n";
   }
-  for (const auto& d : n.dynamicAttrs()) writeAddAttr(out, *d, nullptr);
+  for (const auto& d : n.dynamicAttrs())
+    if (!mel::isImplicitAttr(*d)) writeAddAttr(out, *d, nullptr);
   for (const auto& [def, slot] : n.store().entries()) {
     mse::PlugPath p;
     p.push(def);

@@ -30,6 +30,7 @@ void head(std::string& out, const mse::PlugPath& path) {
 
 bool isDefault(const mse::AttrDef& def, const mse::Value& v) {
   if (mse::valueIsEmpty(v)) return true;
+  if (def.kind == DataKind::Generic) return false;  // no default: whatever was set is kept
   if (!mse::valueIsEmpty(def.defaultValue)) return mse::valuesEqual(v, def.defaultValue);
   if (auto* b = std::get_if<bool>(&v)) return !*b;
   if (auto* i = std::get_if<int64_t>(&v)) return *i == 0;

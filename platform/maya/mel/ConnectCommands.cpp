@@ -8,9 +8,9 @@ namespace mel {
 
 namespace {
 
-bool resolveEnd(Context& ctx, std::string_view text, ResolvedPlug& p) {
+bool resolveEnd(Context& ctx, std::string_view text, ResolvedPlug& p, bool wantArray = false) {
   std::string why;
-  if (!resolvePlug(ctx, text, p, &why)) {
+  if (!resolvePlugForConnection(ctx, text, p, &why, wantArray)) {
     // Nodes of unloaded references are missing by design: one warning per node.
     std::string_view np, ap;
     mse::splitPlugName(text, np, ap);
@@ -24,7 +24,8 @@ bool resolveEnd(Context& ctx, std::string_view text, ResolvedPlug& p) {
 bool cmdConnectAttr(const Invocation& inv, Context& ctx) {
   if (inv.positional.size() < 2) { ctx.warn("connectAttr: needs two plugs"); return false; }
   ResolvedPlug src, dst;
-  if (!resolveEnd(ctx, inv.positional[0]->str(), src) || !resolveEnd(ctx, inv.positional[1]->str(), dst)) return false;
+  if (!resolveEnd(ctx, inv.positional[0]->str(), src) || !resolveEnd(ctx, inv.positional[1]->str(), dst, inv.has("na")))
+    return false;
   mse::PlugRef s{src.node, src.attr.path}, d{dst.node, dst.attr.path};
   if (inv.has("na")) {
     if (!d.path.isArray()) {

@@ -1,5 +1,6 @@
 #include "PlugResolve.h"
 
+#include "engine/Node.h"
 #include "engine/Scene.h"
 
 namespace mel {
@@ -44,6 +45,41 @@ bool resolvePlug(Context& ctx, std::string_view text, ResolvedPlug& out, std::st
   }
   out.attrText = attrPart;
   return mse::parseAttrPath(*out.node, attrPart, out.attr, why);
+}
+
+bool isImplicitAttr(const mse::AttrDef& def) {
+  return !def.has(mse::kAttrDynamic) && def.kind == mse::DataKind::Generic && def.parent == nullptr &&
+         def.has(mse::kAttrConnectable) && def.has(mse::kAttrHidden);
+}
+
+bool resolvePlugForConnection(Context& ctx, std::string_view text, ResolvedPlug& out, std::string* why,
+                              bool wantArray) {
+  if (resolvePlug(ctx, text, out, why)) return true;
+  if (!out.node) return false;
+  std::string_view a = out.attrText;
+  size_t br = a.find('[');
+  std::string_view name = a.substr(0, br);
+  if (name.empty() || name.find('.') != std::string_view::npos) return false;
+  for (char c : name)
+    if (!(isAlpha(c) || isDigit(c))) return false;
+  if (br != std::string_view::npos) {
+    // only a single trailing index
+    std::string_view idx = a.substr(br);
+    if (idx.size() < 3 || idx.back() != ']' || idx.find('.') != std::string_view::npos ||
+        idx.find('[', 1) != std::string_view::npos)
+      return false;
+  }
+  if (!out.node->findAttr(name)) {
+    auto def = std::make_shared<mse::AttrDef>();
+    def->longName = def->shortName = std::string(name);
+    def->kind = mse::DataKind::Generic;
+    def->array = wantArray || br != std::string_view::npos;
+    def->flags = mse::kAttrDefault | mse::kAttrHidden;
+    if (!out.node->addDynamicAttr(def)) return false;
+    ctx.warnOnce("implicit:" + out.node->typeName() + "." + std::string(name),
+                 out.node->typeName() + " has no attribute '" + std::string(name) + "'; the connection is kept");
+  }
+  return mse::parseAttrPath(*out.node, a, out.attr, why);
 }
 
 void applyInstanceIndex(ResolvedPlug& p) {

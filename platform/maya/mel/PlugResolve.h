@@ -23,6 +23,15 @@ struct ResolvedPlug {
 mse::Node* resolveNode(Context& ctx, std::string_view name, int* instance = nullptr);
 // false with a reason; out.node is set when only the attribute failed.
 bool resolvePlug(Context& ctx, std::string_view text, ResolvedPlug& out, std::string* why);
+// For a connection to an attribute the node's type does not declare ("o" of a plug-in
+// node, "ctx" ...): declares it on the node as an implicit attribute, so the connection
+// is kept and written back. Only top-level names, optionally indexed ("ma[3]").
+bool resolvePlugForConnection(Context& ctx, std::string_view text, ResolvedPlug& out, std::string* why,
+                              bool wantArray = false);
+// Implicit attributes are node attributes the file used without declaring them; they
+// are not dynamic attributes and are written without addAttr.
+bool isImplicitAttr(const mse::AttrDef& def);
+
 // Gives per-instance attributes (instObjGroups, worldMatrix ...) written without an index
 // the index of the instance named, as connectAttr lines expect.
 void applyInstanceIndex(ResolvedPlug& p);

@@ -165,11 +165,13 @@ bool fillDense(Context& ctx, mse::Node& node, const mse::PlugPath& arrayPath, in
   return true;
 }
 
+// The face list lives in the value of the mesh's face attribute slot.
 bool setPolyFaces(Context& ctx, mse::Node& node, const mse::PlugPath& path, int64_t first, int64_t last,
                   int64_t capacity, std::string_view values, std::string* why) {
+  const mse::AttrDef* top = path.steps[0].attr;
+  mse::Slot& slot = node.store().getOrAdd(top);
   std::shared_ptr<mse::PolyFacesData> faces;
-  mse::Value cur = node.getValue(path);
-  if (auto* p = std::get_if<mse::DataPtr>(&cur)) faces = mse::dataAs<mse::PolyFacesData>(*p, mse::DataKind::PolyFaces);
+  if (auto* p = std::get_if<mse::DataPtr>(&slot.value)) faces = mse::dataAs<mse::PolyFacesData>(*p, mse::DataKind::PolyFaces);
   const int64_t have = faces ? int64_t(faces->faceCount()) : 0;
   if (first <= 0 || !faces) {
     if (first > 0) { *why = "polyFaces chunk [" + std::to_string(first) + ":...] before its first chunk"; return false; }
@@ -184,18 +186,64 @@ bool setPolyFaces(Context& ctx, mse::Node& node, const mse::PlugPath& path, int6
   NumberScan ns(values);
   // A failed chunk leaves the faces as they were before it.
   const size_t f0 = faces->faceLoops.size(), l0 = faces->loopStarts.size(), e0 = faces->edges.size();
-  if (!parsePolyFaces(ns, *faces, last >= first && first >= 0 ? last - first + 1 : -1, why)) {
+  bool ok = parsePolyFaces(ns, *faces, last >= first && first >= 0 ? last - first + 1 : -1, why);
+  if (!ok) {
     faces->faceLoops.resize(f0);
     faces->loopStarts.resize(l0);
     faces->edges.resize(e0);
     for (auto* chans : {&faces->uvs, &faces->colors})
       for (auto& c : *chans) c.ids.resize(std::min(c.ids.size(), e0));
-    if (faces->faceCount() == 0 && have == 0) return false;
-    node.setValue(path, mse::Value(mse::DataPtr(faces)));
-    return false;
   }
-  if (!node.setValue(path, mse::Value(mse::DataPtr(faces)))) { *why = "cannot store polyFaces"; return false; }
-  return true;
+  if (faces->faceCount() > 0 || ok) {
+    slot.value = mse::DataPtr(faces);
+    node.touched(top);
+  } else if (mse::valueIsEmpty(slot.value)) {
+    node.store().erase(top);
+  }
+  return ok;
+}
+
+bool isTriple(const mse::AttrDef* d) {
+  return d && !mse::isTuple(d->kind) && d->kind != mse::DataKind::Compound && !d->children.empty() &&
+         d->children.size() <= 4 && mse::isNumeric(d->kind);
+}
+
+// Node::setValue, plus numeric triples declared with a scalar kind and children
+// (translate, rotate ...): their value is a tuple in the attribute's slot, as the
+// engine reads it back.
+bool storeValue(mse::Node& node, const mse::PlugPath& p, const mse::Value& v) {
+  const mse::AttrDef* leaf = p.attr();
+  const bool tripleSlot = (isTriple(leaf) && !leaf->array) ||
+                          (leaf && isTriple(leaf->parent) && !leaf->parent->array && p.depth >= 2);
+  if (!tripleSlot && node.setValue(p, v)) return true;
+  if (isTriple(leaf) && !leaf->array) {
+    auto* tu = std::get_if<mse::Tuple>(&v);
+    if (!tu) return false;
+    auto loc = node.store().resolve(p, true);
+    if (!loc.slot || loc.denseIndex >= 0 || loc.component >= 0) return false;
+    mse::Tuple t = *tu;
+    t.n = uint8_t(leaf->children.size());
+    loc.slot->value = t;
+    node.touched(p.steps[0].attr);
+    return true;
+  }
+  if (leaf && isTriple(leaf->parent) && !leaf->parent->array && p.depth >= 2) {
+    double x;
+    if (!mse::valueAsDouble(v, x)) return false;
+    mse::PlugPath pp = p.parentPath();
+    auto loc = node.store().resolve(pp, true);
+    if (!loc.slot || loc.denseIndex >= 0 || loc.component >= 0) return false;
+    mse::Tuple t;
+    if (auto* cur = std::get_if<mse::Tuple>(&loc.slot->value)) t = *cur;
+    else if (auto* dv = std::get_if<mse::Tuple>(&leaf->parent->defaultValue)) t = *dv;
+    t.n = uint8_t(leaf->parent->children.size());
+    if (leaf->childIndex < 0 || leaf->childIndex >= t.n) return false;
+    t.v[leaf->childIndex] = x;
+    loc.slot->value = t;
+    node.touched(p.steps[0].attr);
+    return true;
+  }
+  return false;
 }
 
 // Sets a compound from its children's values in order (nested compounds flatten).
@@ -211,7 +259,7 @@ bool setCompound(mse::Node& node, const mse::PlugPath& path, const mse::AttrDef&
     if (!ns.more()) return true;  // fewer values: the remaining children keep theirs
     mse::Value v;
     if (!parseAttrValue(*c, {}, ns, units, v, why)) return false;
-    if (!node.setValue(cp, v)) { *why = "cannot set " + cp.text(); return false; }
+    if (!storeValue(node, cp, v)) { *why = "cannot set " + cp.text(); return false; }
   }
   return true;
 }
@@ -277,6 +325,20 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     keepAsText(ctx, *plug.node, a);
     return true;
   }
+  // ( "part" + "part" ): one string literal
+  std::string folded;
+  {
+    std::string_view v = a.values;
+    while (!v.empty() && (unsigned char)v.front() <= ' ') v.remove_prefix(1);
+    if (!v.empty() && v.front() == '(') {
+      ParsedCommand pc;
+      std::string text2 = "x " + std::string(v);
+      if (parseCommand(text2, ctx.line, pc, &why) && pc.args.size() == 1 && pc.args[0].kind == ArgKind::String) {
+        folded = quoted(pc.args[0].value);
+        a.values = folded;
+      }
+    }
+  }
   mse::Node& node = *plug.node;
   const mse::PlugPath& path = plug.attr.path;
   const mse::AttrDef* def = path.attr();
@@ -341,7 +403,7 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     if (def->kind == mse::DataKind::Compound && a.typeName.empty()) return setCompound(node, p, *def, ns, units, &why);
     mse::Value v;
     if (!parseAttrValue(*def, a.typeName, ns, units, v, &why)) return false;
-    if (!node.setValue(p, v)) {
+    if (!storeValue(node, p, v)) {
       why = "value does not fit " + std::string(mse::dataKindName(def->kind)) + " attribute";
       return false;
     }
@@ -354,17 +416,18 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     }
     for (int64_t i = rf; i <= rl; ++i) {
       if (!setOne(path.withIndex(int32_t(i)))) {
-        ctx.warn("setAttr " + a.path + ": " + why);
-        return false;
+        keepAsText(ctx, node, a);
+        ctx.warnOnce("set:" + node.typeName() + "." + a.path + why,
+                     "setAttr " + a.path + ": " + why + "; kept as text");
+        return true;
       }
     }
   } else if (!setOne(path)) {
-    if (def->kind != mse::DataKind::Compound && !a.typeName.empty() &&
-        mse::dataKindFromTypeName(a.typeName) == mse::DataKind::Invalid) {
-      keepAsText(ctx, node, a);
-    }
-    ctx.warn("setAttr " + a.path + ": " + why);
-    return false;
+    // A value the attribute's definition cannot hold is kept as written, never dropped.
+    keepAsText(ctx, node, a);
+    ctx.warnOnce("set:" + node.typeName() + "." + a.path + why,
+                 "setAttr " + a.path + ": " + why + "; kept as text");
+    return true;
   }
   if (ns.more()) {
     ctx.warn("setAttr " + a.path + ": more values than the attribute takes");

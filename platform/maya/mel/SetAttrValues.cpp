@@ -316,9 +316,10 @@ bool parseAttrValue(const mse::AttrDef& def, std::string_view typeName, NumberSc
     return true;
   }
   DataKind k = def.kind;
-  if (mse::isTuple(k)) {
+  const bool triple = !mse::isTuple(k) && k != DataKind::Compound && !def.children.empty() && def.children.size() <= 4;
+  if (mse::isTuple(k) || triple) {
     mse::Tuple tu;
-    tu.n = uint8_t(mse::tupleWidth(k));
+    tu.n = uint8_t(triple ? def.children.size() : size_t(mse::tupleWidth(k)));
     double s = def.children.empty() ? 1.0 : units.forKind(def.children[0]->kind);
     for (int i = 0; i < tu.n; ++i) {
       if (!ns.nextDouble(tu.v[i])) return fail(why, "expected " + std::to_string(tu.n) + " numbers");
@@ -355,6 +356,15 @@ bool parseAttrValue(const mse::AttrDef& def, std::string_view typeName, NumberSc
       return true;
     }
     case DataKind::Matrix: return parseTypedData("matrix", ns, out, why);
+    case DataKind::Generic: {
+      // untyped value of a generic attribute: a string or a number
+      std::string s;
+      if (readStringTok(ns, s)) { out = std::move(s); return true; }
+      double d;
+      if (!ns.nextDouble(d)) return fail(why, "expected a value");
+      out = d;
+      return true;
+    }
     default: return fail(why, "attribute of type " + std::string(mse::dataKindName(k)) + " needs -type");
   }
 }

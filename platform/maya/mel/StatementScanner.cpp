@@ -120,6 +120,12 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
       size_t oldBegin = m_begin;
       if (!refill()) {
         if (m_src.failed()) return fail("read error", startLine);
+        if (m_lastOpen && !inString && depth == 0) {
+          out.text = std::string_view(m_buf.data() + m_begin, m_end - m_begin);
+          out.line = startLine;
+          m_begin = m_end;
+          return Status::Ok;
+        }
         return fail(inString ? "file ends inside a string" : "file ends inside a statement (no ';')",
                     startLine);
       }

@@ -48,6 +48,8 @@ class StatementScanner {
   static constexpr size_t kDefaultMaxStatement = size_t(256) << 20;
   explicit StatementScanner(Source& src, size_t maxStatement = kDefaultMaxStatement,
                             size_t blockSize = size_t(1) << 20);
+  // Command strings may leave out the last ';' (scene files may not: that is a cut-off file).
+  void setLastMayBeUnterminated(bool on) { m_lastOpen = on; }
 
   enum class Status { Ok, End, Error };
   // The next statement; its text stays valid until the following call.
@@ -66,6 +68,7 @@ class StatementScanner {
   std::vector<char> m_buf;
   size_t m_begin = 0, m_end = 0;  // unconsumed data is [m_begin, m_end)
   bool m_eof = false;
+  bool m_lastOpen = false;
   uint32_t m_line = 1;
   std::string m_error;
   uint32_t m_errorLine = 0;

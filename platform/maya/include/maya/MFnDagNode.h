@@ -35,7 +35,7 @@ class OPENMAYA_EXPORT MFnDagNode : public MFnDependencyNode {
 
   bool isIntermediateObject(MStatus* status = NULL) const;
   MStatus setIntermediateObject(bool isIntermediate);
-  bool inUnderWorld(MStatus* status = NULL) const { return false; }
+  bool inUnderWorld(MStatus* = NULL) const { return false; }
 
   // The attached path, or the first path to the node when attached by object.
   MString fullPathName(MStatus* status = NULL) const;

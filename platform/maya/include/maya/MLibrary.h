@@ -10,7 +10,7 @@ class OPENMAYA_EXPORT MLibrary {
   static MStatus initialize(const char* applicationName, bool viewLicense = false) {
     return initializeForVersion(applicationName, viewLicense, MAYA_API_VERSION);
   }
-  static MStatus initialize(bool wantScriptOutput, const char* applicationName,
+  static MStatus initialize(bool /*wantScriptOutput*/, const char* applicationName,
                             bool viewLicense = false) {
     return initializeForVersion(applicationName, viewLicense, MAYA_API_VERSION);
   }

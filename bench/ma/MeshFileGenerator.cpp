@@ -1,0 +1,127 @@
+#include "MeshFileGenerator.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace skvbench {
+
+namespace {
+void num(std::string& s, double v) {
+  char b[32];
+  auto r = std::to_chars(b, b + 32, float(v));
+  s.append(b, r.ptr);
+}
+void inum(std::string& s, long long v) {
+  char b[24];
+  auto r = std::to_chars(b, b + 24, v);
+  s.append(b, r.ptr);
+}
+}  // namespace
+
+size_t writeGridMeshFile(const std::string& path, int n) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  std::string s;
+  s.reserve(1 << 22);
+  size_t total = 0;
+  auto flush = [&](bool force) {
+    if (s.size() > (1 << 21) || force) {
+      total += std::fwrite(s.data(), 1, s.size(), f);
+      s.clear();
+    }
+  };
+  const long long nv = (long long)(n + 1) * (n + 1);
+  const long long nf = (long long)n * n;
+  // Edges: horizontal (row r, col c): between v(r,c) and v(r,c+1); vertical after them.
+  const long long nh = (long long)(n + 1) * n, ne = 2 * nh;
+  auto vid = [&](long long r, long long c) { return r * (n + 1) + c; };
+  auto hEdge = [&](long long r, long long c) { return r * n + c; };
+  auto vEdge = [&](long long r, long long c) { return nh + r * (n + 1) + c; };
+  s += "//Maya ASCII 2016 scene\n//Name: grid.ma\n//Codeset: UTF-8\nrequires maya \"2016\";\n"
+       "currentUnit -l centimeter -a degree -t film;\n"
+       "createNode transform -n \"grid\";\ncreateNode mesh -n \"gridShape\" -p \"grid\";\n"
+       "\tsetAttr -k off \".v\";\n\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n";
+  s += "\tsetAttr -s ";
+  inum(s, nv);
+  s += " \".uvst[0].uvsp\";\n";
+  for (long long i = 0; i < nv; i += 250) {
+    long long j = std::min(nv, i + 250);
+    s += "\tsetAttr \".uvst[0].uvsp[";
+    inum(s, i); s += ':'; inum(s, j - 1);
+    s += "]\"";
+    if (i == 0) s += " -type \"float2\"";
+    for (long long k = i; k < j; ++k) {
+      s += ' ';
+      num(s, double(k % (n + 1)) / n);
+      s += ' ';
+      num(s, double(k / (n + 1)) / n);
+    }
+    s += ";\n";
+    flush(false);
+  }
+  s += "\tsetAttr -s ";
+  inum(s, nv);
+  s += " \".vt\";\n";
+  for (long long i = 0; i < nv; i += 166) {
+    long long j = std::min(nv, i + 166);
+    s += "\tsetAttr \".vt[";
+    inum(s, i); s += ':'; inum(s, j - 1);
+    s += "]\"";
+    for (long long k = i; k < j; ++k) {
+      s += "\n\t\t ";
+      num(s, double(k % (n + 1)) * 0.37 - 12.5);
+      s += ' ';
+      num(s, 0.001 * double((k * 7919) % 1000));
+      s += ' ';
+      num(s, double(k / (n + 1)) * -0.37 + 12.5);
+    }
+    s += ";\n";
+    flush(false);
+  }
+  s += "\tsetAttr -s ";
+  inum(s, ne);
+  s += " \".ed\";\n";
+  for (long long i = 0; i < ne; i += 166) {
+    long long j = std::min(ne, i + 166);
+    s += "\tsetAttr \".ed[";
+    inum(s, i); s += ':'; inum(s, j - 1);
+    s += "]\"";
+    for (long long e = i; e < j; ++e) {
+      long long a, b;
+      if (e < nh) { a = vid(e / n, e % n); b = a + 1; }
+      else { long long r = (e - nh) / (n + 1), c = (e - nh) % (n + 1); a = vid(r, c); b = vid(r + 1, c); }
+      s += "\n\t\t ";
+      inum(s, a); s += ' '; inum(s, b); s += " 0";
+    }
+    s += ";\n";
+    flush(false);
+  }
+  for (long long i = 0; i < nf; i += 500) {
+    long long j = std::min(nf, i + 500);
+    s += "\tsetAttr";
+    if (i == 0) { s += " -s "; inum(s, nf); s += " -ch "; inum(s, nf * 4); }
+    s += " \".fc[";
+    inum(s, i); s += ':'; inum(s, j - 1);
+    s += "]\"";
+    if (i == 0) s += " -type \"polyFaces\"";
+    for (long long fi = i; fi < j; ++fi) {
+      long long r = fi / n, c = fi % n;
+      // loop v(r,c) -> v(r,c+1) -> v(r+1,c+1) -> v(r+1,c)
+      long long e0 = hEdge(r, c), e1 = vEdge(r, c + 1), e2 = hEdge(r + 1, c), e3 = vEdge(r, c);
+      s += " \n\t\tf 4 ";
+      inum(s, e0); s += ' '; inum(s, e1); s += ' '; inum(s, -e2 - 1); s += ' '; inum(s, -e3 - 1);
+      s += " \n\t\tmu 0 4 ";
+      inum(s, vid(r, c)); s += ' '; inum(s, vid(r, c + 1)); s += ' '; inum(s, vid(r + 1, c + 1)); s += ' ';
+      inum(s, vid(r + 1, c));
+    }
+    s += ";\n";
+    flush(false);
+  }
+  s += "createNode lambert -n \"gridMat\";\nconnectAttr \"gridShape.iog\" \":initialShadingGroup.dsm\" -na;\n"
+       "// End of grid.ma\n";
+  flush(true);
+  std::fclose(f);
+  return total;
+}
+
+}  // namespace skvbench

@@ -1,0 +1,161 @@
+#include "eval/MeshRebuild.h"
+
+#include <unordered_map>
+
+namespace mse::eval {
+
+void FaceList::beginFace(int32_t origin) {
+  m_loopBegin.push_back(int32_t(m_fv.size()));
+  m_loopIsHole.push_back(0);
+  m_faceOrigin.push_back(origin);
+}
+
+void FaceList::beginHole() {
+  m_loopBegin.push_back(int32_t(m_fv.size()));
+  m_loopIsHole.push_back(1);
+}
+
+void FaceList::copyFace(const MeshData& src, size_t f) {
+  beginFace(int32_t(f));
+  for (int32_t l = src.faceLoops[f]; l < src.faceLoops[f + 1]; ++l) {
+    if (l != src.faceLoops[f]) beginHole();
+    for (int32_t k = src.loopStarts[size_t(l)]; k < src.loopStarts[size_t(l) + 1]; ++k) add(k);
+  }
+}
+
+namespace {
+uint64_t pairKey(int32_t a, int32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+}
+}  // namespace
+
+MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vector<int32_t>& vertexOfFv,
+                     const std::vector<Float3>& points) {
+  MeshData out;
+  out.currentUVSet = src.currentUVSet;
+  out.currentColorSet = src.currentColorSet;
+  const bool normals = !src.userNormals.empty();
+  out.uvSets.resize(src.uvSets.size());
+  for (size_t s = 0; s < src.uvSets.size(); ++s) {
+    out.uvSets[s].name = src.uvSets[s].name;
+    out.uvSets[s].u = src.uvSets[s].u;
+    out.uvSets[s].v = src.uvSets[s].v;
+  }
+  out.colorSets.resize(src.colorSets.size());
+  for (size_t s = 0; s < src.colorSets.size(); ++s) {
+    out.colorSets[s].name = src.colorSets[s].name;
+    out.colorSets[s].representation = src.colorSets[s].representation;
+    out.colorSets[s].clamped = src.colorSets[s].clamped;
+    out.colorSets[s].rgba = src.colorSets[s].rgba;
+  }
+
+  // Loops after collapsing repeats, as source face-vertices.
+  std::vector<int32_t> keptFv;       // source fv per new fv
+  keptFv.reserve(list.m_fv.size());
+  std::vector<int32_t> newFaceOrigin;
+  std::vector<int32_t> loop;
+  const size_t loops = list.m_loopBegin.size();
+  size_t face = 0;
+  bool faceOpen = false;
+  for (size_t l = 0; l < loops; ++l) {
+    const int32_t b = list.m_loopBegin[l];
+    const int32_t e = l + 1 < loops ? list.m_loopBegin[l + 1] : int32_t(list.m_fv.size());
+    const bool hole = list.m_loopIsHole[l] != 0;
+    if (!hole) ++face;
+    loop.clear();
+    for (int32_t k = b; k < e; ++k) {
+      const int32_t fv = list.m_fv[size_t(k)];
+      if (fv < 0 || size_t(fv) >= vertexOfFv.size()) continue;
+      const int32_t v = vertexOfFv[size_t(fv)];
+      if (v < 0 || size_t(v) >= points.size()) continue;
+      if (!loop.empty() && vertexOfFv[size_t(loop.back())] == v) continue;
+      loop.push_back(fv);
+    }
+    while (loop.size() > 1 && vertexOfFv[size_t(loop.back())] == vertexOfFv[size_t(loop.front())]) loop.pop_back();
+    if (loop.size() < 3) {
+      if (!hole) faceOpen = false;
+      continue;
+    }
+    if (hole && !faceOpen) continue;
+    if (!hole) {
+      out.loopStarts.push_back(out.loopStarts.back());
+      out.faceLoops.push_back(int32_t(out.loopStarts.size()) - 1);
+      newFaceOrigin.push_back(face - 1 < list.m_faceOrigin.size() ? list.m_faceOrigin[face - 1] : -1);
+      faceOpen = true;
+    } else {
+      out.loopStarts.push_back(out.loopStarts.back());
+      out.faceLoops.back() = int32_t(out.loopStarts.size()) - 1;
+    }
+    for (int32_t fv : loop) {
+      keptFv.push_back(fv);
+      out.faceVerts.push_back(vertexOfFv[size_t(fv)]);
+    }
+    out.loopStarts.back() = int32_t(out.faceVerts.size());
+  }
+
+  // Compact the vertices in their original order.
+  std::vector<int32_t> remap(points.size(), -1);
+  for (int32_t v : out.faceVerts) remap[size_t(v)] = 0;
+  int32_t next = 0;
+  out.points.reserve(points.size());
+  for (size_t v = 0; v < points.size(); ++v)
+    if (remap[v] == 0) {
+      remap[v] = next++;
+      out.points.push_back(points[v]);
+    }
+  for (int32_t& v : out.faceVerts) v = remap[size_t(v)];
+
+  for (size_t s = 0; s < src.uvSets.size(); ++s) {
+    if (src.uvSets[s].ids.size() != src.faceVerts.size()) continue;
+    auto& ids = out.uvSets[s].ids;
+    ids.reserve(keptFv.size());
+    for (int32_t fv : keptFv) ids.push_back(src.uvSets[s].ids[size_t(fv)]);
+  }
+  for (size_t s = 0; s < src.colorSets.size(); ++s) {
+    if (src.colorSets[s].ids.size() != src.faceVerts.size()) continue;
+    auto& ids = out.colorSets[s].ids;
+    ids.reserve(keptFv.size());
+    for (int32_t fv : keptFv) ids.push_back(src.colorSets[s].ids[size_t(fv)]);
+  }
+  if (normals && src.userNormals.size() == src.faceVerts.size()) {
+    out.userNormals.reserve(keptFv.size());
+    for (int32_t fv : keptFv) out.userNormals.push_back(src.userNormals[size_t(fv)]);
+  }
+
+  // Edge smoothing from the source edge between the same source vertices.
+  std::unordered_map<uint64_t, bool> smooth;
+  smooth.reserve(src.edges.size());
+  for (const MeshEdge& e : src.edges) smooth.emplace(pairKey(e.v0, e.v1), e.smooth);
+  out.buildEdges(true);
+  if (!src.edges.empty() && out.faceEdges.size() == keptFv.size()) {
+    for (size_t l = 0; l + 1 < out.loopStarts.size(); ++l) {
+      const int32_t b = out.loopStarts[l], e = out.loopStarts[l + 1];
+      for (int32_t k = b; k < e; ++k) {
+        const int32_t k1 = k + 1 == e ? b : k + 1;
+        const int32_t fa = keptFv[size_t(k)], fb = keptFv[size_t(k1)];
+        if (size_t(fa) >= src.faceVerts.size() || size_t(fb) >= src.faceVerts.size()) continue;
+        auto it = smooth.find(pairKey(src.faceVerts[size_t(fa)], src.faceVerts[size_t(fb)]));
+        if (it != smooth.end()) out.edges[size_t(out.faceEdges[size_t(k)])].smooth = it->second;
+      }
+    }
+  }
+
+  // Object groups follow the faces they came from.
+  const size_t srcFaces = src.faceCount();
+  for (const MeshData::ObjectGroup& g : src.objectGroups) {
+    std::vector<uint8_t> member(srcFaces, 0);
+    for (int32_t f : g.faces)
+      if (f >= 0 && size_t(f) < srcFaces) member[size_t(f)] = 1;
+    MeshData::ObjectGroup ng;
+    ng.id = g.id;
+    for (size_t f = 0; f < newFaceOrigin.size(); ++f) {
+      const int32_t o = newFaceOrigin[f];
+      if (o >= 0 && size_t(o) < srcFaces && member[size_t(o)]) ng.faces.push_back(int32_t(f));
+    }
+    out.objectGroups.push_back(std::move(ng));
+  }
+  return out;
+}
+
+}  // namespace mse::eval

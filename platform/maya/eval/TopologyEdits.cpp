@@ -1,0 +1,405 @@
+#include "eval/TopologyEdits.h"
+
+#include "eval/Inputs.h"
+#include "eval/MeshRebuild.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+
+namespace mse::eval {
+
+namespace {
+
+uint64_t dirKey(int32_t a, int32_t b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); }
+
+int32_t findRoot(std::vector<int32_t>& parent, int32_t x) {
+  while (parent[size_t(x)] != x) {
+    parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
+    x = parent[size_t(x)];
+  }
+  return x;
+}
+
+}  // namespace
+
+MeshData deleteComponents(const MeshData& in, const ComponentListData* comps, size_t& outOfRange) {
+  const size_t nf = in.faceCount();
+  size_t badF = 0, badE = 0, badV = 0;
+  std::vector<uint8_t> delFace = componentMask(comps, ComponentType::Face, nf, &badF);
+  std::vector<uint8_t> delEdge = componentMask(comps, ComponentType::Edge, in.edges.size(), &badE);
+  std::vector<uint8_t> delVert = componentMask(comps, ComponentType::Vertex, in.points.size(), &badV);
+  outOfRange = badF + badE + badV;
+
+  // Outer loops as face-vertex lists; faces with holes are never merged.
+  std::vector<std::vector<int32_t>> poly(nf);
+  std::vector<uint8_t> hasHoles(nf, 0);
+  std::unordered_map<uint64_t, int32_t> faceOfDir;
+  faceOfDir.reserve(in.faceVerts.size());
+  for (size_t f = 0; f < nf; ++f) {
+    const int32_t s = in.faceStart(f), n = in.faceSize(f);
+    hasHoles[f] = in.faceLoops[f + 1] - in.faceLoops[f] > 1;
+    poly[f].resize(size_t(n));
+    for (int32_t k = 0; k < n; ++k) {
+      poly[f][size_t(k)] = s + k;
+      const int32_t a = in.faceVerts[size_t(s + k)], b = in.faceVerts[size_t(s + (k + 1) % n)];
+      faceOfDir.emplace(dirKey(a, b), int32_t(f));
+    }
+  }
+  std::vector<int32_t> parent(nf);
+  std::iota(parent.begin(), parent.end(), 0);
+  auto vert = [&](int32_t fv) { return in.faceVerts[size_t(fv)]; };
+
+  auto mergeAcross = [&](int32_t v0, int32_t v1) {
+    auto ia = faceOfDir.find(dirKey(v0, v1)), ib = faceOfDir.find(dirKey(v1, v0));
+    if (ia == faceOfDir.end() || ib == faceOfDir.end()) return;  // a border edge stays
+    int32_t A = findRoot(parent, ia->second), B = findRoot(parent, ib->second);
+    if (A == B || hasHoles[size_t(A)] || hasHoles[size_t(B)] || delFace[size_t(A)] || delFace[size_t(B)]) return;
+    auto& pa = poly[size_t(A)];
+    auto& pb = poly[size_t(B)];
+    const size_t na = pa.size(), nb = pb.size();
+    size_t i = na, j = nb;
+    for (size_t k = 0; k < na; ++k)
+      if (vert(pa[k]) == v0 && vert(pa[(k + 1) % na]) == v1) { i = k; break; }
+    for (size_t k = 0; k < nb; ++k)
+      if (vert(pb[k]) == v1 && vert(pb[(k + 1) % nb]) == v0) { j = k; break; }
+    if (i == na || j == nb) return;
+    std::vector<int32_t> merged;
+    merged.reserve(na + nb - 2);
+    for (size_t k = 0; k < na; ++k) merged.push_back(pa[(i + 1 + k) % na]);
+    for (size_t k = 2; k < nb; ++k) merged.push_back(pb[(j + k) % nb]);
+    const int32_t keep = std::min(A, B), gone = std::max(A, B);
+    poly[size_t(keep)] = std::move(merged);
+    poly[size_t(gone)].clear();
+    parent[size_t(gone)] = keep;
+  };
+  for (size_t e = 0; e < in.edges.size(); ++e)
+    if (delEdge[e]) mergeAcross(in.edges[e].v0, in.edges[e].v1);
+  bool anyVert = false;
+  for (size_t e = 0; e < in.edges.size(); ++e) {
+    const MeshEdge& ed = in.edges[e];
+    const bool a = size_t(ed.v0) < delVert.size() && delVert[size_t(ed.v0)];
+    const bool b = size_t(ed.v1) < delVert.size() && delVert[size_t(ed.v1)];
+    if (a || b) {
+      anyVert = true;
+      mergeAcross(ed.v0, ed.v1);
+    }
+  }
+
+  FaceList list;
+  for (size_t f = 0; f < nf; ++f) {
+    if (delFace[f] || poly[f].empty() || findRoot(parent, int32_t(f)) != int32_t(f)) continue;
+    if (hasHoles[f]) {
+      list.copyFace(in, f);
+      continue;
+    }
+    list.beginFace(int32_t(f));
+    for (int32_t fv : poly[f])
+      if (!anyVert || !delVert[size_t(vert(fv))]) list.add(fv);
+  }
+  MeshData out = rebuildMesh(in, list);
+  return out;
+}
+
+std::vector<std::shared_ptr<MeshData>> separateShells(const MeshData& in) {
+  const size_t nf = in.faceCount();
+  std::vector<int32_t> parent(in.points.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  for (size_t f = 0; f < nf; ++f) {
+    const int32_t s = in.loopStarts[size_t(in.faceLoops[f])], e = in.loopStarts[size_t(in.faceLoops[f + 1])];
+    for (int32_t k = s + 1; k < e; ++k) {
+      const int32_t a = findRoot(parent, in.faceVerts[size_t(s)]), b = findRoot(parent, in.faceVerts[size_t(k)]);
+      if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+    }
+  }
+  std::unordered_map<int32_t, size_t> shellOfRoot;
+  std::vector<FaceList> shells;
+  for (size_t f = 0; f < nf; ++f) {
+    const int32_t root = findRoot(parent, in.faceVerts[size_t(in.faceStart(f))]);
+    auto [it, added] = shellOfRoot.emplace(root, shells.size());
+    if (added) shells.emplace_back();
+    shells[it->second].copyFace(in, f);
+  }
+  std::vector<std::shared_ptr<MeshData>> out;
+  out.reserve(shells.size());
+  for (const FaceList& l : shells) out.push_back(std::make_shared<MeshData>(rebuildMesh(in, l)));
+  return out;
+}
+
+MeshData uniteMeshes(const std::vector<std::pair<std::shared_ptr<const MeshData>, Mat4>>& parts) {
+  MeshData out;
+  std::vector<std::string> uvNames, colorNames;
+  for (const auto& [m, mat] : parts) {
+    if (!m) continue;
+    for (const auto& s : m->uvSets)
+      if (std::find(uvNames.begin(), uvNames.end(), s.name) == uvNames.end()) uvNames.push_back(s.name);
+    for (const auto& s : m->colorSets)
+      if (std::find(colorNames.begin(), colorNames.end(), s.name) == colorNames.end()) colorNames.push_back(s.name);
+  }
+  out.uvSets.resize(uvNames.size());
+  for (size_t i = 0; i < uvNames.size(); ++i) out.uvSets[i].name = uvNames[i];
+  out.colorSets.resize(colorNames.size());
+  for (size_t i = 0; i < colorNames.size(); ++i) out.colorSets[i].name = colorNames[i];
+  bool anyNormals = false;
+  for (const auto& [m, mat] : parts) anyNormals |= m && !m->userNormals.empty();
+  for (const auto& [m, mat] : parts) {
+    if (!m) continue;
+    const int32_t vbase = int32_t(out.points.size());
+    const int32_t fvbase = int32_t(out.faceVerts.size());
+    for (Float3 p : m->points) {
+      double x = p.x, y = p.y, z = p.z;
+      mat.transformPoint(x, y, z);
+      out.points.push_back(Float3{float(x), float(y), float(z)});
+    }
+    for (size_t f = 0; f < m->faceCount(); ++f) {
+      for (int32_t l = m->faceLoops[f]; l < m->faceLoops[f + 1]; ++l) {
+        const int32_t s = m->loopStarts[size_t(l)], e = m->loopStarts[size_t(l) + 1];
+        std::vector<int32_t> v;
+        for (int32_t k = s; k < e; ++k) v.push_back(m->faceVerts[size_t(k)] + vbase);
+        if (l == m->faceLoops[f]) out.addFace(v.data(), int32_t(v.size()));
+        else out.addHole(v.data(), int32_t(v.size()));
+      }
+    }
+    const size_t nfv = m->faceVerts.size();
+    for (size_t i = 0; i < uvNames.size(); ++i) {
+      MeshUVSet& dst = out.uvSets[i];
+      const int si = m->findUVSet(uvNames[i]);
+      const int32_t uvbase = int32_t(dst.u.size());
+      dst.ids.resize(size_t(fvbase), -1);
+      if (si >= 0) {
+        const MeshUVSet& src = m->uvSets[size_t(si)];
+        dst.u.insert(dst.u.end(), src.u.begin(), src.u.end());
+        dst.v.insert(dst.v.end(), src.v.begin(), src.v.end());
+        for (size_t k = 0; k < nfv; ++k)
+          dst.ids.push_back(src.ids.size() == nfv && src.ids[k] >= 0 ? src.ids[k] + uvbase : -1);
+      } else {
+        dst.ids.resize(size_t(fvbase) + nfv, -1);
+      }
+    }
+    for (size_t i = 0; i < colorNames.size(); ++i) {
+      MeshColorSet& dst = out.colorSets[i];
+      const int si = m->findColorSet(colorNames[i]);
+      const int32_t cbase = int32_t(dst.colorCount());
+      dst.ids.resize(size_t(fvbase), -1);
+      if (si >= 0) {
+        const MeshColorSet& src = m->colorSets[size_t(si)];
+        dst.representation = src.representation;
+        dst.rgba.insert(dst.rgba.end(), src.rgba.begin(), src.rgba.end());
+        for (size_t k = 0; k < nfv; ++k)
+          dst.ids.push_back(src.ids.size() == nfv && src.ids[k] >= 0 ? src.ids[k] + cbase : -1);
+      } else {
+        dst.ids.resize(size_t(fvbase) + nfv, -1);
+      }
+    }
+    if (anyNormals) {
+      if (m->userNormals.size() == nfv) {
+        for (Float3 n : m->userNormals) {
+          if (n.x != MeshData::kNoNormal) {
+            double x = n.x, y = n.y, z = n.z;
+            mat.transformVector(x, y, z);
+            const double len = std::sqrt(x * x + y * y + z * z);
+            if (len > 0) x /= len, y /= len, z /= len;
+            n = Float3{float(x), float(y), float(z)};
+          }
+          out.userNormals.push_back(n);
+        }
+      } else {
+        out.userNormals.resize(out.userNormals.size() + nfv,
+                               Float3{MeshData::kNoNormal, MeshData::kNoNormal, MeshData::kNoNormal});
+      }
+    }
+    for (const MeshEdge& e : m->edges) out.edges.push_back(MeshEdge{e.v0 + vbase, e.v1 + vbase, e.smooth});
+  }
+  for (auto& s : out.uvSets)
+    if (std::all_of(s.ids.begin(), s.ids.end(), [](int32_t i) { return i < 0; })) s.ids.clear();
+  for (auto& s : out.colorSets)
+    if (std::all_of(s.ids.begin(), s.ids.end(), [](int32_t i) { return i < 0; })) s.ids.clear();
+  if (!uvNames.empty()) out.currentUVSet = uvNames.front();
+  out.buildEdges(true);
+  return out;
+}
+
+namespace {
+
+// Ear clipping of one loop projected on its dominant plane; falls back to a fan when
+// the polygon is not simple.
+void earClip(const MeshData& m, int32_t start, int32_t n, std::vector<int32_t>& tris) {
+  if (n == 3) {
+    tris.insert(tris.end(), {start, start + 1, start + 2});
+    return;
+  }
+  double nx = 0, ny = 0, nz = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const Float3 &a = m.points[size_t(m.faceVerts[size_t(start + k)])];
+    const Float3 &b = m.points[size_t(m.faceVerts[size_t(start + (k + 1) % n)])];
+    nx += (double(a.y) - b.y) * (double(a.z) + b.z);
+    ny += (double(a.z) - b.z) * (double(a.x) + b.x);
+    nz += (double(a.x) - b.x) * (double(a.y) + b.y);
+  }
+  int ax0 = 0, ax1 = 1;
+  double sign = nz;
+  if (std::abs(nx) >= std::abs(ny) && std::abs(nx) >= std::abs(nz)) ax0 = 1, ax1 = 2, sign = nx;
+  else if (std::abs(ny) >= std::abs(nz)) ax0 = 2, ax1 = 0, sign = ny;
+  auto coord = [&](int32_t fv, int axis) {
+    const Float3& p = m.points[size_t(m.faceVerts[size_t(fv)])];
+    return axis == 0 ? double(p.x) : axis == 1 ? double(p.y) : double(p.z);
+  };
+  auto cross = [&](int32_t a, int32_t b, int32_t c) {
+    const double ux = coord(b, ax0) - coord(a, ax0), uy = coord(b, ax1) - coord(a, ax1);
+    const double vx = coord(c, ax0) - coord(a, ax0), vy = coord(c, ax1) - coord(a, ax1);
+    return (ux * vy - uy * vx) * (sign >= 0 ? 1 : -1);
+  };
+  std::vector<int32_t> ring;
+  ring.resize(size_t(n));
+  for (int32_t k = 0; k < n; ++k) ring[size_t(k)] = start + k;
+  size_t guard = 0;
+  while (ring.size() > 3 && guard++ < size_t(n) * size_t(n)) {
+    bool clipped = false;
+    const size_t r = ring.size();
+    for (size_t i = 0; i < r; ++i) {
+      const int32_t a = ring[(i + r - 1) % r], b = ring[i], c = ring[(i + 1) % r];
+      if (cross(a, b, c) <= 0) continue;
+      bool inside = false;
+      for (size_t j = 0; j < r && !inside; ++j) {
+        const int32_t p = ring[j];
+        if (p == a || p == b || p == c) continue;
+        inside = cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+      }
+      if (inside) continue;
+      tris.insert(tris.end(), {a, b, c});
+      ring.erase(ring.begin() + long(i));
+      clipped = true;
+      break;
+    }
+    if (!clipped) break;
+  }
+  for (size_t i = 1; i + 1 < ring.size(); ++i) tris.insert(tris.end(), {ring[0], ring[i], ring[i + 1]});
+}
+
+}  // namespace
+
+MeshData triangulate(const MeshData& in, const std::vector<uint8_t>& mask) {
+  FaceList list;
+  std::vector<int32_t> tris;
+  for (size_t f = 0; f < in.faceCount(); ++f) {
+    if ((!mask.empty() && !mask[f]) || in.faceSize(f) <= 3 || in.faceLoops[f + 1] - in.faceLoops[f] > 1) {
+      list.copyFace(in, f);
+      continue;
+    }
+    tris.clear();
+    if (in.faceSize(f) <= 64) earClip(in, in.faceStart(f), in.faceSize(f), tris);
+    else
+      for (int32_t k = 1; k + 1 < in.faceSize(f); ++k)
+        tris.insert(tris.end(), {in.faceStart(f), in.faceStart(f) + k, in.faceStart(f) + k + 1});
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+      list.beginFace(int32_t(f));
+      list.add(tris[t]), list.add(tris[t + 1]), list.add(tris[t + 2]);
+    }
+  }
+  return rebuildMesh(in, list);
+}
+
+MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& mask, double distance, int32_t target,
+                       bool alwaysMergeTwo) {
+  const size_t nv = in.points.size();
+  auto selected = [&](size_t v) { return mask.empty() || (v < mask.size() && mask[v]); };
+  std::vector<int32_t> parent(nv);
+  std::iota(parent.begin(), parent.end(), 0);
+  auto unite = [&](int32_t a, int32_t b) {
+    a = findRoot(parent, a), b = findRoot(parent, b);
+    if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
+  };
+  size_t count = 0;
+  for (size_t v = 0; v < nv; ++v) count += selected(v);
+  if (alwaysMergeTwo && count == 2) {
+    int32_t first = -1;
+    for (size_t v = 0; v < nv; ++v)
+      if (selected(v)) {
+        if (first < 0) first = int32_t(v);
+        else unite(first, int32_t(v));
+      }
+  } else {
+    // Spatial hash with cells of the merge distance: neighbours are in adjacent cells.
+    const double cell = distance > 0 && std::isfinite(distance) ? distance : 0;
+    const double d2 = cell * cell;
+    auto key = [&](int64_t x, int64_t y, int64_t z) {
+      return uint64_t(x * 73856093) ^ uint64_t(y * 19349663) ^ uint64_t(z * 83492791);
+    };
+    auto cellOf = [&](float c) { return cell > 0 ? int64_t(std::floor(c / cell)) : int64_t(0); };
+    std::unordered_multimap<uint64_t, int32_t> grid;
+    std::unordered_map<uint64_t, int32_t> exact;
+    grid.reserve(count);
+    for (size_t v = 0; v < nv; ++v) {
+      if (!selected(v)) continue;
+      const Float3& p = in.points[v];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+      if (cell == 0) {
+        uint32_t bx, by, bz;
+        std::memcpy(&bx, &p.x, 4), std::memcpy(&by, &p.y, 4), std::memcpy(&bz, &p.z, 4);
+        auto [it, added] = exact.emplace((uint64_t(bx) * 1000003u) ^ (uint64_t(by) << 21) ^ (uint64_t(bz) << 42), int32_t(v));
+        if (!added && in.points[size_t(it->second)] == p) unite(it->second, int32_t(v));
+        continue;
+      }
+      const int64_t cx = cellOf(p.x), cy = cellOf(p.y), cz = cellOf(p.z);
+      for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+          for (int64_t dz = -1; dz <= 1; ++dz) {
+            auto range = grid.equal_range(key(cx + dx, cy + dy, cz + dz));
+            for (auto it = range.first; it != range.second; ++it) {
+              const Float3& q = in.points[size_t(it->second)];
+              const double ex = double(p.x) - q.x, ey = double(p.y) - q.y, ez = double(p.z) - q.z;
+              if (ex * ex + ey * ey + ez * ez <= d2) unite(it->second, int32_t(v));
+            }
+          }
+      grid.emplace(key(cx, cy, cz), int32_t(v));
+    }
+  }
+  std::vector<Float3> points = in.points;
+  std::vector<double> sum(nv * 3, 0.0);
+  std::vector<int32_t> members(nv, 0);
+  for (size_t v = 0; v < nv; ++v) {
+    const size_t r = size_t(findRoot(parent, int32_t(v)));
+    sum[r * 3] += in.points[v].x, sum[r * 3 + 1] += in.points[v].y, sum[r * 3 + 2] += in.points[v].z;
+    ++members[r];
+  }
+  for (size_t v = 0; v < nv; ++v)
+    if (members[v] > 1)
+      points[v] = Float3{float(sum[v * 3] / members[v]), float(sum[v * 3 + 1] / members[v]), float(sum[v * 3 + 2] / members[v])};
+  if (target >= 0 && size_t(target) < nv) {
+    const size_t r = size_t(findRoot(parent, target));
+    if (members[r] > 1) points[r] = in.points[size_t(target)];
+  }
+  std::vector<int32_t> vertexOfFv(in.faceVerts.size());
+  for (size_t k = 0; k < in.faceVerts.size(); ++k) vertexOfFv[k] = findRoot(parent, in.faceVerts[k]);
+  FaceList list;
+  for (size_t f = 0; f < in.faceCount(); ++f) list.copyFace(in, f);
+  return rebuildMesh(in, list, vertexOfFv, points);
+}
+
+MeshData transformMesh(const MeshData& in, const Mat4& m0, bool invert) {
+  bool ok = true;
+  const Mat4 m = invert ? m0.inverse(&ok) : m0;
+  MeshData out = in;
+  if (!ok) return out;
+  for (Float3& p : out.points) {
+    double x = p.x, y = p.y, z = p.z;
+    m.transformPoint(x, y, z);
+    p = Float3{float(x), float(y), float(z)};
+  }
+  // Normals go through the inverse transpose of the linear part.
+  bool invOk = true;
+  const Mat4 nm = m.inverse(&invOk).transpose();
+  if (invOk)
+    for (Float3& n : out.userNormals) {
+      if (n.x == MeshData::kNoNormal) continue;
+      double x = n.x, y = n.y, z = n.z;
+      nm.transformVector(x, y, z);
+      const double len = std::sqrt(x * x + y * y + z * z);
+      if (len > 0) n = Float3{float(x / len), float(y / len), float(z / len)};
+    }
+  return out;
+}
+
+}  // namespace mse::eval

@@ -1,0 +1,34 @@
+#pragma once
+// Attribute chunks inside a node form: the attribute path, one flag byte, an element
+// count when the flags say so (setAttr -s), then the value in the layout of the tag.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mse::mb {
+
+// Flag byte bits (the rest are kept as read, their meaning is not known).
+enum : uint8_t {
+  kAttrFlagLocked = 0x01,
+  kAttrFlagChannelBox = 0x02,
+  kAttrFlagKeyable = 0x04,
+  kAttrFlagCount = 0x08,  // a u32 element count follows the flag byte
+  kAttrFlagBase = 0x20,   // set on nearly every chunk Maya writes
+};
+
+struct MbAttrChunk {
+  uint32_t tag = 0;
+  std::string_view path;  // "t", "uvst[0].uvsp[0:249]"
+  uint8_t flags = 0;
+  bool hasCount = false;
+  uint32_t count = 0;
+  std::string_view data;  // the value bytes
+};
+
+// Splits an attribute chunk payload; false when the path or the count is cut off.
+bool splitAttrChunk(uint32_t tag, std::string_view payload, MbAttrChunk& out);
+
+// Builds the head of an attribute chunk payload.
+std::string attrChunkHead(std::string_view path, uint8_t flags, bool withCount = false, uint32_t count = 0);
+
+}  // namespace mse::mb

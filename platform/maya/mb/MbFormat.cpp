@@ -1,0 +1,63 @@
+// The "mayaBinary" file format: detected from the first bytes, whatever the file name.
+#include "IffReader.h"
+#include "MbSceneReader.h"
+#include "MbSceneWriter.h"
+
+#include "engine/FileFormat.h"
+#include "engine/Scene.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace mse::mb {
+
+namespace {
+
+bool readFile(const std::string& path, std::string& data, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  data.assign(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) {
+    why = "read error";
+    return false;
+  }
+  return true;
+}
+
+bool readBinary(Scene& scene, const std::string& path, Report& report) {
+  std::string data, why;
+  if (!readFile(path, data, why)) {
+    report.error(path + ": cannot read: " + why);
+    return false;
+  }
+  return readMayaBinary(scene, data, path, report);
+}
+
+bool writeBinary(const Scene& scene, const std::string& path, Report& report) {
+  std::string data;
+  if (!writeMayaBinary(scene, apiVersion(), data, report)) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(data.data(), std::streamsize(data.size()));
+  out.flush();
+  if (!out) {
+    report.error(path + ": cannot write: " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+const bool g_registered = [] {
+  registerFileFormat({"mayaBinary", [](std::string_view head) { return looksLikeMayaBinary(head); }, readBinary,
+                      writeBinary});
+  return true;
+}();
+
+}  // namespace
+
+
+}  // namespace mse::mb

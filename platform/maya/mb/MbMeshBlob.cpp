@@ -1,0 +1,193 @@
+#include "MbMeshBlob.h"
+
+#include "ByteCursor.h"
+
+namespace mse::mb {
+
+namespace {
+
+constexpr uint32_t kReversed = 0x80000000u;
+constexpr uint32_t kLoopEnd = 0x40000000u;
+constexpr uint32_t kFaceEnd = 0x20000000u;
+constexpr uint32_t kIndexMask = 0x1fffffffu;
+
+bool readFloats(ByteCursor& c, std::vector<float>& out) {
+  uint32_t n = c.u32();
+  if (!c.needElements(n, 4)) return false;
+  out.resize(n);
+  for (uint32_t i = 0; i < n; ++i) out[i] = c.f32();
+  return true;
+}
+
+void putU32(std::string& s, uint32_t v) {
+  char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  s.append(b, 4);
+}
+void putF32(std::string& s, float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  putU32(s, b);
+}
+
+}  // namespace
+
+bool decodeMeshBlob(std::string_view data, MeshBlob& m, std::string& why) {
+  ByteCursor c(data);
+  m = MeshBlob();
+  if (!readFloats(c, m.points) || m.points.size() % 3) {
+    why = "vertex data does not hold whole points";
+    return false;
+  }
+  const uint64_t nVerts = m.points.size() / 3;
+
+  uint32_t n = c.u32();
+  if (!c.needElements(n, 4) || n % 2) {
+    why = "edge data does not hold whole edges";
+    return false;
+  }
+  m.edges.resize(n);
+  m.edgeHard.resize(n / 2);
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t v = c.u32();
+    if (i % 2 == 0) {
+      m.edgeHard[i / 2] = (v & kReversed) != 0;
+      v &= ~kReversed;
+    }
+    if (v >= nVerts) {
+      why = "edge " + std::to_string(i / 2) + " names vertex " + std::to_string(v) + " of " +
+            std::to_string(nVerts);
+      return false;
+    }
+    m.edges[i] = int32_t(v);
+  }
+  const uint64_t nEdges = n / 2;
+
+  n = c.u32();
+  if (!c.needElements(n, 4)) {
+    why = "face data runs past the chunk";
+    return false;
+  }
+  m.faceEdges.resize(n);
+  bool faceOpen = false;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t v = c.u32();
+    uint32_t e = v & kIndexMask;
+    if (e >= nEdges) {
+      why = "face-edge " + std::to_string(i) + " names edge " + std::to_string(e) + " of " +
+            std::to_string(nEdges);
+      return false;
+    }
+    m.faceEdges[i] = (v & kReversed) ? -int32_t(e) - 1 : int32_t(e);
+    if (v & (kLoopEnd | kFaceEnd)) {
+      m.loopEnds.push_back(int32_t(i + 1));
+      m.loopIsHole.push_back(faceOpen ? 1 : 0);
+      faceOpen = !(v & kFaceEnd);
+    }
+  }
+  if (faceOpen || (n && (m.loopEnds.empty() || m.loopEnds.back() != int32_t(n)))) {
+    why = "the last face is not closed";
+    return false;
+  }
+
+  if (!readFloats(c, m.normals) || m.normals.size() % 3) {
+    why = "normal data does not hold whole vectors";
+    return false;
+  }
+  if (!m.normals.empty() && c.u32() != 0) {
+    why = "normal data is followed by a layout this reader does not know";
+    return false;
+  }
+
+  uint32_t sets = c.u32();
+  if (!c.needElements(sets, 12)) {
+    why = "UV set count runs past the chunk";
+    return false;
+  }
+  m.uvSets.resize(sets);
+  for (auto& s : m.uvSets) {
+    if (c.u32() != 0) {
+      why = "UV set record of a layout this reader does not know";
+      return false;
+    }
+    s.name = std::string(c.cstr());
+    if (!readFloats(c, s.uv) || s.uv.size() % 2) {
+      why = "UV set \"" + s.name + "\" does not hold whole UV pairs";
+      return false;
+    }
+    uint32_t ni = c.u32();
+    if (!c.needElements(ni, 4)) {
+      why = "UV ids of set \"" + s.name + "\" run past the chunk";
+      return false;
+    }
+    s.ids.resize(ni);
+    const int64_t nUV = int64_t(s.uv.size() / 2);
+    for (uint32_t i = 0; i < ni; ++i) {
+      int32_t id = c.i32();
+      if (id < -1 || id >= nUV) {
+        why = "UV id " + std::to_string(id) + " outside set \"" + s.name + "\"";
+        return false;
+      }
+      s.ids[i] = id;
+    }
+  }
+  if (c.failed()) {
+    why = "mesh data is cut off";
+    return false;
+  }
+  uint32_t trailer = 0;
+  while (c.remaining() >= 4) {
+    if (c.u32() != 0) {
+      why = "mesh data carries colour or crease data this reader does not know";
+      return false;
+    }
+    ++trailer;
+  }
+  if (!c.atEnd()) {
+    why = "mesh data has a partial word at its end";
+    return false;
+  }
+  m.trailerWords = trailer;
+  return true;
+}
+
+std::string encodeMeshBlob(const MeshBlob& m) {
+  std::string s;
+  s.reserve(16 + 4 * (m.points.size() + m.edges.size() + m.faceEdges.size() + m.normals.size()));
+  putU32(s, uint32_t(m.points.size()));
+  for (float f : m.points) putF32(s, f);
+  putU32(s, uint32_t(m.edges.size()));
+  for (size_t i = 0; i < m.edges.size(); ++i) {
+    uint32_t v = uint32_t(m.edges[i]);
+    if (i % 2 == 0 && i / 2 < m.edgeHard.size() && m.edgeHard[i / 2]) v |= kReversed;
+    putU32(s, v);
+  }
+  putU32(s, uint32_t(m.faceEdges.size()));
+  size_t loop = 0;
+  for (size_t i = 0; i < m.faceEdges.size(); ++i) {
+    int32_t e = m.faceEdges[i];
+    uint32_t v = e < 0 ? (uint32_t(-(e + 1)) | kReversed) : uint32_t(e);
+    while (loop < m.loopEnds.size() && size_t(m.loopEnds[loop]) < i + 1) ++loop;
+    if (loop < m.loopEnds.size() && size_t(m.loopEnds[loop]) == i + 1) {
+      bool nextIsHole = loop + 1 < m.loopIsHole.size() && m.loopIsHole[loop + 1];
+      v |= nextIsHole ? kLoopEnd : (kLoopEnd | kFaceEnd);
+    }
+    putU32(s, v);
+  }
+  putU32(s, uint32_t(m.normals.size()));
+  for (float f : m.normals) putF32(s, f);
+  if (!m.normals.empty()) putU32(s, 0);
+  putU32(s, uint32_t(m.uvSets.size()));
+  for (const auto& set : m.uvSets) {
+    putU32(s, 0);
+    s.append(set.name);
+    s.push_back('\0');
+    putU32(s, uint32_t(set.uv.size()));
+    for (float f : set.uv) putF32(s, f);
+    putU32(s, uint32_t(set.ids.size()));
+    for (int32_t id : set.ids) putU32(s, uint32_t(id));
+  }
+  for (uint32_t i = 0; i < m.trailerWords; ++i) putU32(s, 0);
+  return s;
+}
+
+}  // namespace mse::mb

@@ -1,0 +1,19 @@
+#pragma once
+// Scene comparison for binary round trips: the ASCII tests' comparison, with attributes
+// kept as text compared by their values (numbers by value, not by spelling).
+#include "engine/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace mbtest {
+
+std::vector<std::string> diffScenes(const mse::Scene& a, const mse::Scene& b, size_t limit = 20);
+
+// Opens a file as the current scene; the report's errors on failure.
+bool openFile(const std::string& path, std::string& errors);
+bool saveFile(const std::string& path, const char* format, std::string& errors);
+// Opens a file into a scene of its own (the current scene is left as it was).
+std::unique_ptr<mse::Scene> loadFile(const std::string& path, std::string& errors);
+
+}  // namespace mbtest

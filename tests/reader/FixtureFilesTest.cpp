@@ -1,0 +1,125 @@
+// Reading scene files: the bundled sample (a NURBS surface and a group of meshes) and
+// files with unsound topology or points.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/CustomDataTags.h"
+#include "core/MayaConverter.h"
+#include "core/MayaRequests.h"
+#include "support/SkvTestSupport.h"
+
+namespace {
+
+using skvtest::CustomString;
+using skvtest::NodeNamed;
+using skvtest::Utf8;
+using skvtest::Wide;
+
+struct SceneDeleter {
+  void operator()(C3DScene* scene) const { DeleteMe(scene); }
+};
+using ScenePtr = std::unique_ptr<C3DScene, SceneDeleter>;
+
+const std::filesystem::path kFixtures = SKV_READER_FIXTURES;
+const std::filesystem::path kDemo = std::filesystem::path(SKV_SAMPLES_DIR) / "demo_scene.ma";
+
+class FixtureFiles : public skvtest::ConversionTest {};
+
+TEST_F(FixtureFiles, DemoSceneGivesMeshesTheGroupAndTheTessellatedSurface) {
+  ASSERT_EQ(MFileIO::open(MString(kDemo.c_str()), nullptr, true), MS::kSuccess)
+      << MFileIO::lastMessages().asUTF8();
+  CMayaConverter converter(0x80FF);
+  converter.ScanDag();
+  C3DScene* scene = converter.m_pScene;
+  ASSERT_NE(scene, nullptr);
+
+  C3DSceneNode* box = NodeNamed(scene, "boxShape");
+  C3DSceneNode* roof = NodeNamed(scene, "roofShape");
+  C3DSceneNode* props = NodeNamed(scene, "props");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(roof, nullptr);
+  ASSERT_NE(props, nullptr);
+  EXPECT_EQ(CustomString(box, MYDP), "|props|box|boxShape");
+  EXPECT_EQ(props->GetFirstChild(), nullptr) << "single-shape transforms are top level";
+  EXPECT_EQ(box->GetGeomObject(0)->GetFaceList()->GetCount(), 6u);
+  EXPECT_EQ(roof->GetGeomObject(0)->GetFaceList()->GetCount(), 5u);
+  // World space: the box sits at x = -2, y = 0.5.
+  const CPointList* points = box->GetGeomObject(0)->GetPointList();
+  ASSERT_EQ(points->GetCount(), 8u);
+  EXPECT_FLOAT_EQ((*points)[0].x, -2.5f);
+  EXPECT_FLOAT_EQ((*points)[0].y, 0.0f);
+
+  // The surface itself gives no node, its tessellation does.
+  EXPECT_EQ(NodeNamed(scene, "patchShape"), nullptr);
+  EXPECT_FALSE(converter.m_pathToNodeMap.HasKey(CString(u"|patch|patchShape")));
+  int tessellated = 0;
+  for (C3DSceneNode* mesh : skvtest::NodesOfKind(scene, 1)) {
+    if (mesh == box || mesh == roof) continue;
+    ++tessellated;
+    EXPECT_GT(mesh->GetGeomObject(0)->GetFaceList()->GetCount(), 0u) << Utf8(mesh->GetName());
+  }
+  EXPECT_EQ(tessellated, 1);
+  MSelectionList surface;
+  EXPECT_EQ(surface.add("patchShape"), MS::kSuccess) << "the source surface stays";
+}
+
+TEST_F(FixtureFiles, DemoSceneReadRequestReturnsTheScene) {
+  ScenePtr scene(ReadMayaFile(Wide(kDemo.c_str())));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(skvtest::NodesOfKind(scene.get(), 1).size(), 3u);
+  EXPECT_EQ(skvtest::NodesOfKind(scene.get(), 8).size(), 1u);
+}
+
+TEST_F(FixtureFiles, UnsoundPolygonsNeverReachTheHostFaces) {
+  const auto file = kFixtures / "bad_topology.ma";
+  if (MFileIO::open(MString(file.c_str()), nullptr, true) != MS::kSuccess)
+    GTEST_SKIP() << "the file is refused as a whole: " << MFileIO::lastMessages().asUTF8();
+  CMayaConverter converter(0x80FF);
+  converter.ScanDag();
+  C3DScene* scene = converter.m_pScene;
+  ASSERT_NE(scene, nullptr);
+  C3DSceneNode* sound = NodeNamed(scene, "soundShape");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->GetGeomObject(0)->GetFaceList()->GetCount(), 1u);
+  for (C3DSceneNode* node : skvtest::NodesOfKind(scene, 1)) {
+    C3DGeomObject* geometry = node->GetGeomObject(0);
+    const UINT points = geometry->GetPointList()->GetCount();
+    const CFaceList* faces = geometry->GetFaceList();
+    for (UINT i = 0; i < faces->GetCount(); ++i) {
+      const unsigned short n = faces->GetFaceSize(i);
+      EXPECT_TRUE(n == 0 || n >= 3) << Utf8(node->GetName()) << " face " << i;
+      for (unsigned short k = 0; k < n; ++k)
+        EXPECT_LT(static_cast<UINT>(faces->GetIndexes(i)[k]), points)
+            << Utf8(node->GetName()) << " face " << i;
+      if (n == 0) {
+        EXPECT_NE(faces->GetFaceFlags(i) & 1u, 0u) << "an emptied face is excluded";
+      }
+    }
+  }
+}
+
+TEST_F(FixtureFiles, NonFinitePointsLeaveTheMeshUnreadWithAMessage) {
+  MObject t = skvtest::MakeTransform("spiky");
+  MObject mesh = skvtest::MakeCube(t, "spikyShape");
+  MFnMesh fn(mesh);
+  MFloatPointArray points;
+  fn.getPoints(points);
+  points[3] = MFloatPoint(std::nanf(""), 0, 0);
+  points[5] = MFloatPoint(INFINITY, 0, 0);
+  ASSERT_EQ(fn.setPoints(points), MS::kSuccess);
+  MGlobal::clearLogs();
+
+  CMayaConverter converter(0x80FF);
+  converter.ScanDag();
+  C3DSceneNode* node = NodeNamed(converter.m_pScene, "spikyShape");
+  ASSERT_NE(node, nullptr) << "the node is still built";
+  EXPECT_EQ(node->GetGeomObject(0)->GetPointList()->GetCount(), 0u);
+  EXPECT_EQ(node->GetGeomObject(0)->GetFaceList()->GetCount(), 0u);
+  const MStringArray& errors = MGlobal::errorLog();
+  ASSERT_EQ(errors.length(), 1u);
+  EXPECT_NE(std::string(errors[0].asUTF8()).find("|spiky|spikyShape"), std::string::npos)
+      << errors[0].asUTF8();
+}
+
+}  // namespace
