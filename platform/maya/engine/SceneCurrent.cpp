@@ -3,9 +3,11 @@
 namespace mse {
 
 namespace {
+// Never destroyed: MLibrary::cleanup may run from a static destructor of the program
+// (its application object), after function-local statics made later are gone.
 std::unique_ptr<Scene>& current() {
-  static std::unique_ptr<Scene> s;
-  return s;
+  static auto* s = new std::unique_ptr<Scene>;
+  return *s;
 }
 int& version() {
   static int v = 201600;
