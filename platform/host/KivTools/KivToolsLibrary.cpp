@@ -1,5 +1,7 @@
 #include <KivTools/KivToolsLibrary.h>
 
+#include <skwin/Platform.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -26,6 +28,8 @@ BOOL IsKivToolsInitialized() { return g_initCount.load() > 0; }
 void SetPluginsDirectory(LPCWSTR directory) {
   std::lock_guard<std::mutex> lock(g_pluginsLock);
   g_pluginsDirectory = directory ? directory : u"";
+  // Which plug-ins a process loads depends on this; the log says where they came from.
+  SkvLog("plug-ins: directory " + g_pluginsDirectory.ToUtf8());
 }
 
 CString GetPluginsDirectory() {
