@@ -159,11 +159,12 @@ TEST_F(SceneNodes, InstancedMeshGivesOneNodePerInstanceWithItsOwnPoints) {
 }
 
 TEST_F(SceneNodes, ChainOfSingleChildTransformsIsClimbedThrough) {
-  // top holds two shapes and the chain a -> b; b holds two shapes.
-  MObject top = MakeTransform("top");
-  MakeCube(top, "top1");
-  MakeCube(top, "top2");
-  MObject a = MakeTransform("a", top);
+  // root holds two shapes and the chain a -> b; b holds two shapes. ("top" would clash with
+  // the default camera of a new scene.)
+  MObject root = MakeTransform("root");
+  MakeCube(root, "root1");
+  MakeCube(root, "root2");
+  MObject a = MakeTransform("a", root);
   MObject b = MakeTransform("b", a);
   MakeCube(b, "b1");
   MakeCube(b, "b2");
@@ -171,13 +172,14 @@ TEST_F(SceneNodes, ChainOfSingleChildTransformsIsClimbedThrough) {
   C3DScene* scene = Scan();
   C3DSceneNode* groupB = NodeNamed(scene, "b");
   ASSERT_NE(groupB, nullptr);
-  EXPECT_EQ(ParentName(scene, groupB), "top");
+  EXPECT_EQ(ParentName(scene, groupB), "root");
   EXPECT_EQ(NodeNamed(scene, "a"), nullptr);
   C3DSceneNode* marker = nullptr;
-  ASSERT_TRUE(m_converter.m_pathToNodeMap.Lookup(CString(u"|top|a"), marker));
+  ASSERT_TRUE(m_converter.m_pathToNodeMap.Lookup(CString(u"|root|a"), marker));
   EXPECT_EQ(marker, CMayaConverter::PassThroughMarker());
   EXPECT_EQ(ParentName(scene, NodeNamed(scene, "b1")), "b");
-  EXPECT_EQ(ParentName(scene, NodeNamed(scene, "top1")), "top");
+  EXPECT_EQ(ParentName(scene, NodeNamed(scene, "b2")), "b");
+  EXPECT_EQ(ParentName(scene, NodeNamed(scene, "root1")), "root");
   EXPECT_EQ(scene->GetNodeCount(), 6u);
 }
 

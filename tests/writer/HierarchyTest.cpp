@@ -38,11 +38,13 @@ class Hierarchy : public skvtest::ConversionTest {
     MFnDependencyNode fn(node);
     return fn.findPlug("visibility").asInt();
   }
+  // "<top>" for a node directly below the world, which Maya counts as a parent.
   static std::string ParentPath(const MObject& node) {
     MFnDagNode fn(node);
     if (fn.parentCount() == 0) return "<none>";
-    MFnDagNode parent(fn.parent(0));
-    return Utf8(parent.fullPathName());
+    const MObject parent = fn.parent(0);
+    if (parent.hasFn(MFn::kWorld)) return "<top>";
+    return Utf8(MFnDagNode(parent).fullPathName());
   }
 
   C3DScene* m_scene = nullptr;
@@ -61,17 +63,18 @@ TEST_F(Hierarchy, SceneWithoutGroupsOrMeshesWritesNothing) {
 }
 
 TEST_F(Hierarchy, GroupsAndMeshesKeepTheHostHierarchy) {
-  C3DSceneNode* top = AddGroup(m_scene, nullptr, "top");
-  C3DSceneNode* inner = AddGroup(m_scene, top, "inner");
+  // Not "top": a new scene already holds the default camera of that name.
+  C3DSceneNode* outer = AddGroup(m_scene, nullptr, "outer");
+  C3DSceneNode* inner = AddGroup(m_scene, outer, "inner");
   AddMesh(m_scene, inner, "quad", kQuadPoints, {{0, 1, 2, 3}});
   Build();
   EXPECT_EQ(skvtest::UserDagNodes(),
-            (std::vector<std::string>{"|top", "|top|inner", "|top|inner|quad",
-                                      "|top|inner|quad|quad"}));
+            (std::vector<std::string>{"|outer", "|outer|inner", "|outer|inner|quad",
+                                      "|outer|inner|quad|quad"}));
   EXPECT_EQ(m_converter.m_nodeMap.GetCount(), 3u);
   MObject recorded;
   ASSERT_TRUE(m_converter.m_nodeMap.Lookup(inner, recorded));
-  EXPECT_EQ(Utf8(MFnDagNode(recorded).fullPathName()), "|top|inner");
+  EXPECT_EQ(Utf8(MFnDagNode(recorded).fullPathName()), "|outer|inner");
 }
 
 TEST_F(Hierarchy, MeshTransformIsRecordedNotTheShape) {
@@ -109,8 +112,8 @@ TEST_F(Hierarchy, ChildrenOfSkippedKindsGoToTheTopLevel) {
   m_scene->AddNode(nullptr, bare);
   AddMesh(m_scene, bare, "underBare", kQuadPoints, {{0, 1, 2, 3}});
   Build();
-  EXPECT_EQ(ParentPath(Find("|underLight")), "<none>");
-  EXPECT_EQ(ParentPath(Find("|underBare")), "<none>");
+  EXPECT_EQ(ParentPath(Find("|underLight")), "<top>");
+  EXPECT_EQ(ParentPath(Find("|underBare")), "<top>");
   EXPECT_TRUE(Find("lamp").isNull());
   EXPECT_TRUE(Find("bare").isNull());
 }
@@ -142,7 +145,7 @@ TEST_F(Hierarchy, FailedMeshLeavesAnEmptyNamedTransformOutsideTheNodeMap) {
   ASSERT_FALSE(transform.isNull());
   EXPECT_EQ(MFnDagNode(transform).childCount(), 0u);
   EXPECT_FALSE(m_converter.m_nodeMap.HasKey(bad));
-  EXPECT_EQ(ParentPath(Find("|orphan")), "<none>") << "children of a failed mesh go on top";
+  EXPECT_EQ(ParentPath(Find("|orphan")), "<top>") << "children of a failed mesh go on top";
 }
 
 TEST_F(Hierarchy, HostilePathologicalNamesGiveValidMayaNames) {

@@ -204,6 +204,15 @@ TEST_F(PlugHelpers, FindNamedPlugFallsBackToConnectedPlugs) {
   EXPECT_EQ(status, MS::kSuccess);
   EXPECT_FALSE(direct.isNull());
 
+  // Without connections there is nothing to fall back on: getConnections' own failure
+  // is what the caller sees.
+  MPlugArray none;
+  const MStatus noConnections = set.getConnections(none);
+  ASSERT_NE(noConnections, MS::kSuccess);
+  m_converter.FindNamedPlug(set, "noSuchPlugAnywhere", &status);
+  EXPECT_EQ(status, noConnections);
+  // With connections that do not match, the name is not found.
+  Connect(Plug(m_set, "message"), Plug(m_info, "shadingGroup"));
   m_converter.FindNamedPlug(set, "noSuchPlugAnywhere", &status);
   EXPECT_EQ(status, MS::kNotFound);
   m_converter.FindNamedPlug(set, "noSuchPlugAnywhere");  // null status pointer

@@ -1,6 +1,7 @@
 #include <maya/MFnDependencyNode.h>
 
 #include "ApiAccess.h"
+#include "NodeNameRules.h"
 #include "engine/AttrPathParse.h"
 
 namespace {
@@ -64,7 +65,10 @@ MString doSetName(const MObject& o, const MString& name, MStatus* status) {
     SKV_SET_STATUS(status, MS::kFailure);
     return MString();
   }
-  std::string assigned = n->scene()->rename(n, name.str());
+  // Leading colons name the root namespace and are not part of the name.
+  std::string_view wanted = name.str();
+  while (!wanted.empty() && wanted[0] == ':') wanted.remove_prefix(1);
+  std::string assigned = n->scene()->rename(n, legalNodeName(wanted));
   if (assigned.empty()) {
     SKV_SET_STATUS(status, MS::kInvalidParameter);
     return MString(n->name());
