@@ -122,7 +122,16 @@ void compareNodes(const mse::Node& a, const mse::Node& b, const std::string& k, 
   std::multiset<std::string> rawA, rawB;
   for (auto& r : a.rawAttrs()) rawA.insert(r.path + " " + r.text);
   for (auto& r : b.rawAttrs()) rawB.insert(r.path + " " + r.text);
-  if (rawA != rawB) diffs.push_back(k + ": attributes kept as text differ");
+  if (rawA != rawB) {
+    std::string first;
+    for (const auto& r : rawA)
+      if (!rawB.count(r)) { first = "only on the first: " + r; break; }
+    if (first.empty())
+      for (const auto& r : rawB)
+        if (!rawA.count(r)) { first = "only on the second: " + r; break; }
+    if (first.size() > 200) first.resize(200);
+    diffs.push_back(k + ": attributes kept as text differ, " + first);
+  }
 }
 
 std::multiset<std::string> connectionSet(const mse::Scene& s) {

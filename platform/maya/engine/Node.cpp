@@ -182,14 +182,17 @@ Value Node::getValue(const PlugPath& p) const {
     }
     return zeroOf(*leaf);
   }
-  if (p.isArray()) return Value();
+  // An array plug has no value of its own, except data held for the whole array (a
+  // mesh's face list, whose file ranges are chunks of one list).
+  if (p.isArray()) return loc.slot->value;
   if (valueIsEmpty(loc.slot->value)) return zeroOf(*leaf);
   return loc.slot->value;
 }
 
 bool Node::setValue(const PlugPath& p, const Value& v) {
   const AttrDef* leaf = p.attr();
-  if (!leaf || p.isArray()) return false;
+  if (!leaf) return false;
+  if (p.isArray() && !(isTypedData(leaf->kind) && std::holds_alternative<DataPtr>(v))) return false;
   Value cv;
   if (!coerce(*leaf, v, cv)) return false;
   auto loc = m_store.resolve(p, true);

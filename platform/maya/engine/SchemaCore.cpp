@@ -90,7 +90,7 @@ void declareCoreTypes() {
               enumeration("side", "sd"), enumeration("type", "typ"), text("otherType", "otp", "jaw"),
               boolean("drawLabel", "dl"), boolean("jointTypeX", "jtx", true),
               boolean("jointTypeY", "jty", true), boolean("jointTypeZ", "jtz", true),
-              enumeration("jointOrientType", "jot"), boolean("lockInfluenceWeights", "liw")});
+              text("jointOrientType", "jot", "xyz")});
 
   type("ikEffector", "transform", MFn::kIkEffector);
   type("ikHandle", "transform", MFn::kIkHandle);

@@ -12,8 +12,8 @@ void declareSceneTypes() {
             real("nearClipPlane", "ncp", 0.1, DataKind::DoubleLinear),
             real("farClipPlane", "fcp", 10000, DataKind::DoubleLinear), boolean("orthographic", "o"),
             real("orthographicWidth", "ow", 10, DataKind::DoubleLinear), text("imageName", "imn"),
-            text("depthName", "den"), text("mask", "man"), integer("horizontalFilmAperture", "hfa", 0),
-            real("horizontalFilmAperture_", "hc"), real("focusDistance", "fd", 5, DataKind::DoubleLinear),
+            text("depthName", "den"), text("mask", "man"), real("horizontalFilmAperture", "hfa", 1.41732),
+            real("verticalFilmAperture", "vfa", 0.94488), text("homeCommand", "hc"), real("focusDistance", "fd", 5, DataKind::DoubleLinear),
             triple("tumblePivot", "tp", DataKind::DoubleLinear), enumeration("filmFit", "ff", 1),
             real("cameraScale", "cs", 1), real("lensSqueezeRatio", "lsr", 1)});
 

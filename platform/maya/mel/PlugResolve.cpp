@@ -3,6 +3,8 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
+#include <vector>
+
 namespace mel {
 
 mse::Node* resolveNode(Context& ctx, std::string_view name, int* instance) {
@@ -48,38 +50,90 @@ bool resolvePlug(Context& ctx, std::string_view text, ResolvedPlug& out, std::st
 }
 
 bool isImplicitAttr(const mse::AttrDef& def) {
-  return !def.has(mse::kAttrDynamic) && def.kind == mse::DataKind::Generic && def.parent == nullptr &&
-         def.has(mse::kAttrConnectable) && def.has(mse::kAttrHidden);
+  return def.has(mse::kAttrImplicit);
 }
+
+namespace {
+
+struct ImplicitStep {
+  std::string_view name;
+  bool indexed = false;
+};
+
+// "tg[0].tt", "ma[3]", "o": names with at most one plain index each, nothing else.
+bool splitImplicitPath(std::string_view a, std::vector<ImplicitStep>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < a.size()) {
+    size_t start = i;
+    while (i < a.size() && (isAlpha(a[i]) || isDigit(a[i]))) ++i;
+    if (i == start || out.size() >= size_t(mse::PlugPath::kMaxDepth)) return false;
+    ImplicitStep st{a.substr(start, i - start)};
+    if (i < a.size() && a[i] == '[') {
+      size_t d = ++i;
+      while (i < a.size() && isDigit(a[i])) ++i;
+      if (i == d || i >= a.size() || a[i] != ']') return false;
+      ++i;
+      st.indexed = true;
+    }
+    out.push_back(st);
+    if (i == a.size()) break;
+    if (a[i] != '.' || i + 1 == a.size()) return false;
+    ++i;
+  }
+  return !out.empty();
+}
+
+mse::AttrDefPtr makeImplicit(std::string_view name, bool array) {
+  auto def = std::make_shared<mse::AttrDef>();
+  def->longName = def->shortName = std::string(name);
+  def->kind = mse::DataKind::Generic;
+  def->array = array;
+  def->flags = mse::kAttrDefault | mse::kAttrHidden | mse::kAttrImplicit;
+  return def;
+}
+
+}  // namespace
 
 bool resolvePlugForConnection(Context& ctx, std::string_view text, ResolvedPlug& out, std::string* why,
                               bool wantArray) {
   if (resolvePlug(ctx, text, out, why)) return true;
   if (!out.node) return false;
-  std::string_view a = out.attrText;
-  size_t br = a.find('[');
-  std::string_view name = a.substr(0, br);
-  if (name.empty() || name.find('.') != std::string_view::npos) return false;
-  for (char c : name)
-    if (!(isAlpha(c) || isDigit(c))) return false;
-  if (br != std::string_view::npos) {
-    // only a single trailing index
-    std::string_view idx = a.substr(br);
-    if (idx.size() < 3 || idx.back() != ']' || idx.find('.') != std::string_view::npos ||
-        idx.find('[', 1) != std::string_view::npos)
+  std::vector<ImplicitStep> steps;
+  if (!splitImplicitPath(out.attrText, steps)) return false;
+  // Only attributes made here grow: a declared attribute never gains children.
+  const mse::AttrDef* cur = nullptr;
+  std::string_view madeName;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const ImplicitStep& st = steps[i];
+    const bool array = st.indexed || (wantArray && i + 1 == steps.size());
+    const mse::AttrDef* d = i == 0 ? out.node->findAttr(st.name) : cur->findChild(st.name);
+    if (!d) {
+      if (i == 0) {
+        d = out.node->addDynamicAttr(makeImplicit(st.name, array));
+        if (!d) return false;
+      } else {
+        if (!cur->has(mse::kAttrImplicit)) return false;
+        // A leaf becomes a compound only while it holds no value.
+        if (cur->children.empty() && out.node->store().find(out.node->findAttr(steps[0].name))) return false;
+        auto* parent = const_cast<mse::AttrDef*>(cur);
+        parent->kind = mse::DataKind::Compound;
+        auto c = makeImplicit(st.name, array);
+        c->parent = parent;
+        c->childIndex = int(parent->children.size());
+        parent->children.push_back(c);
+        d = c.get();
+      }
+      if (madeName.empty()) madeName = st.name;
+    } else if (st.indexed && !d->array) {
       return false;
+    }
+    cur = d;
   }
-  if (!out.node->findAttr(name)) {
-    auto def = std::make_shared<mse::AttrDef>();
-    def->longName = def->shortName = std::string(name);
-    def->kind = mse::DataKind::Generic;
-    def->array = wantArray || br != std::string_view::npos;
-    def->flags = mse::kAttrDefault | mse::kAttrHidden;
-    if (!out.node->addDynamicAttr(def)) return false;
-    ctx.warnOnce("implicit:" + out.node->typeName() + "." + std::string(name),
-                 out.node->typeName() + " has no attribute '" + std::string(name) + "'; the connection is kept");
-  }
-  return mse::parseAttrPath(*out.node, a, out.attr, why);
+  if (!madeName.empty())
+    ctx.warnOnce("implicit:" + out.node->typeName() + "." + std::string(madeName),
+                 out.node->typeName() + " has no attribute '" + std::string(madeName) + "'; the connection is kept");
+  return mse::parseAttrPath(*out.node, out.attrText, out.attr, why);
 }
 
 void applyInstanceIndex(ResolvedPlug& p) {
