@@ -138,4 +138,36 @@ bool ExchangeProcess::Signal(int sig) const {
   return m_pid > 0 && !m_reaped && syscall(SYS_tgkill, m_pid, m_pid, sig) == 0;
 }
 
+bool ExchangeProcess::Pause() {
+  if (m_pid <= 0 || m_reaped || kill(m_pid, SIGSTOP) != 0) return false;
+  int status = 0;
+  for (;;) {
+    const pid_t got = waitpid(m_pid, &status, WUNTRACED);
+    if (got == m_pid && WIFSTOPPED(status)) return true;
+    if (got == m_pid) {
+      m_reaped = true;
+      m_status = status;
+      return false;
+    }
+    if (got < 0 && errno != EINTR) return false;
+  }
+}
+
+bool ExchangeProcess::Resume() { return m_pid > 0 && !m_reaped && kill(m_pid, SIGCONT) == 0; }
+
+bool ExchangeProcess::SignalWhen(const std::function<bool()>& when, int sig, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start <= timeoutMs) {
+    if (!Pause()) return false;
+    if (when()) {
+      const bool sent = Signal(sig);
+      Resume();
+      return sent;
+    }
+    Resume();
+    usleep(1000);
+  }
+  return false;
+}
+
 std::string ExchangeProgram(const std::string& year) { return BinDir() + "/trabble" + year; }

@@ -8,6 +8,7 @@
 
 #include "ScratchFiles.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,6 +53,13 @@ class ExchangeProcess {
   bool WaitExit(DWORD timeoutMs, int* status);
   // Sends sig to the process's main thread, the one that runs the requests.
   bool Signal(int sig) const;
+  // Stops the process and returns once it is stopped; Resume lets it go on. While it is
+  // stopped a test can look at where it is without it moving on.
+  bool Pause();
+  bool Resume();
+  // Pauses the process every millisecond of its running until `when` holds, then sends sig
+  // and lets it go on, so the signal arrives in the state `when` saw.
+  bool SignalWhen(const std::function<bool()>& when, int sig, DWORD timeoutMs);
 
  private:
   pid_t m_pid = -1;
