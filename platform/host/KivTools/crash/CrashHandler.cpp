@@ -25,6 +25,8 @@ void* gAltStack = nullptr;
 size_t gAltStackSize = 0;
 stack_t gPreviousAltStack{};
 std::atomic<bool> gCrashing{false};
+std::atomic<unsigned> gTimeLimit{60};
+volatile sig_atomic_t gCrashSignal = 0;
 
 void DieWith(int sig) {
   struct sigaction dfl {};
@@ -40,9 +42,27 @@ void DieWith(int sig) {
   _exit(128 + sig);
 }
 
+void OnTimeLimit(int) { DieWith(gCrashSignal); }
+
+// The report must not keep a crashed process alive: past the limit it dies anyway.
+void StartTimeLimit(int sig) {
+  gCrashSignal = sig;
+  struct sigaction sa {};
+  sa.sa_handler = OnTimeLimit;
+  sa.sa_flags = SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGALRM, &sa, nullptr);
+  sigset_t alarmOnly;
+  sigemptyset(&alarmOnly);
+  sigaddset(&alarmOnly, SIGALRM);
+  sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+  alarm(gTimeLimit.load());
+}
+
 void OnSignal(int sig, siginfo_t* info, void*) {
   // A second crash while reporting the first ends the process at once.
   if (gCrashing.exchange(true)) DieWith(sig);
+  StartTimeLimit(sig);
   CCrashHandler handler;
   handler.SetFlags(gFlags);
   if (gCallback) gCallback(&handler);
@@ -51,6 +71,8 @@ void OnSignal(int sig, siginfo_t* info, void*) {
 }
 
 }  // namespace
+
+void CrashSetTimeLimit(unsigned seconds) { gTimeLimit = seconds > 0 ? seconds : 1; }
 
 void CCrashHandler::SetFlags(unsigned flags) { m_flags = flags; }
 

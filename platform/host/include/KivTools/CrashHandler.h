@@ -24,3 +24,8 @@ typedef int (*CrashCallback)(CCrashHandler* handler);
 
 BOOL CrashInstall(CrashCallback callback, void* reserved1, void* reserved2, unsigned flags);
 void CrashUninstall();
+
+// The longest the callback and the report together may take, in seconds (default 60).
+// A crash in the middle of the allocator can leave the callback waiting forever; at the
+// limit the process dies of its signal, with whatever report was written by then.
+void CrashSetTimeLimit(unsigned seconds);
