@@ -1,4 +1,5 @@
-// Every corpus .ma opens; open -> save -> open gives the same scene.
+// Every corpus .ma opens; open -> save -> open gives the same scene. One test per file,
+// so each stays short under the sanitizers and a failure names its file.
 #include "SceneCompare.h"
 
 #include "ma/MaReader.h"
@@ -11,39 +12,49 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<fs::path> corpusFiles() {
-  std::vector<fs::path> out;
+// File names of the corpus scenes; one empty name when the corpus is missing.
+std::vector<std::string> corpusFiles() {
+  std::vector<std::string> out;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(SKV_CORPUS_DIR, ec))
-    if (e.path().extension() == ".ma") out.push_back(e.path());
+    if (e.path().extension() == ".ma") out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
+  if (out.empty()) out.push_back("");
   return out;
 }
 
-TEST(MaCorpus, EveryFileOpensAndRoundTrips) {
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string s = info.param.empty() ? "corpus_missing" : info.param;
+  for (char& c : s)
+    if (!std::isalnum((unsigned char)c)) c = '_';
+  return s;
+}
+
+class MaCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MaCorpus, OpensAndRoundTrips) {
+  if (GetParam().empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
   mse::setLogEcho(false);
   mse::ensureSchemas();
-  auto files = corpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.filename().string());
-    auto first = mse::Scene::createForRead();
-    mse::Report r1;
-    ASSERT_TRUE(ma::readMayaAscii(*first, f.string(), r1)) << (r1.errors.empty() ? "" : r1.errors.front());
-    EXPECT_FALSE(first->fileVersion.empty());
-    std::string text = ma::sceneToMayaAscii(*first, f.filename().string());
-    auto second = mse::Scene::createForRead();
-    mse::Report r2;
-    ASSERT_TRUE(ma::readMayaAsciiText(*second, text, "resaved.ma", r2)) << (r2.errors.empty() ? "" : r2.errors.front());
-    auto diffs = skvtest::compareScenes(*first, *second);
-    for (const auto& d : diffs) ADD_FAILURE() << d;
-  }
+  const std::string path = (fs::path(SKV_CORPUS_DIR) / GetParam()).string();
+  auto first = mse::Scene::createForRead();
+  mse::Report r1;
+  ASSERT_TRUE(ma::readMayaAscii(*first, path, r1)) << (r1.errors.empty() ? "" : r1.errors.front());
+  EXPECT_FALSE(first->fileVersion.empty());
+  std::string text = ma::sceneToMayaAscii(*first, GetParam());
+  auto second = mse::Scene::createForRead();
+  mse::Report r2;
+  ASSERT_TRUE(ma::readMayaAsciiText(*second, text, "resaved.ma", r2)) << (r2.errors.empty() ? "" : r2.errors.front());
+  for (const auto& d : skvtest::compareScenes(*first, *second)) ADD_FAILURE() << d;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, MaCorpus, ::testing::ValuesIn(corpusFiles()), testName);
 
 }  // namespace
