@@ -109,6 +109,8 @@ TEST_F(CrashHandlerTest, CallbackThatNeverReturnsDoesNotKeepTheProcessAlive) {
 TEST_F(CrashHandlerTest, UninstalledHandlerWritesNothing) {
   EXPECT_EXIT(
       {
+        // Uninstalling puts back the handler found at install time: here the default one.
+        signal(SIGSEGV, SIG_DFL);
         CrashUninstall();  // accepted without an install
         CrashInstall(KeepFlags, nullptr, nullptr, 257);
         CrashInstall(KeepFlags, nullptr, nullptr, 258);  // replaces the first

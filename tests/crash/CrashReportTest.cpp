@@ -19,6 +19,9 @@
 namespace {
 
 constexpr DWORD kTimeoutMs = 60000;
+// Large enough that the request runs through many pauses of SignalWhen.
+constexpr unsigned kReadQuads = 60000;
+constexpr unsigned kSide = 250;
 
 // The value of "readfile" in the profile's "settings", if it is there.
 std::optional<std::string> ProfileReadFile(const std::string& profile) {
@@ -110,7 +113,7 @@ TEST_F(CrashReportTest, CrashWhileIdleAttachesNothing) {
 
 TEST_F(CrashReportTest, CrashDuringReadAttachesTheMayaFile) {
   const std::string scene = env.Path("big.ma");
-  ASSERT_TRUE(WriteBigMayaAscii(scene, 150000));
+  ASSERT_TRUE(WriteBigMayaAscii(scene, kReadQuads));
   const std::string original = ReadText(scene);
 
   std::thread request([&] {
@@ -134,7 +137,7 @@ TEST_F(CrashReportTest, CrashDuringReadAttachesTheMayaFile) {
 
 TEST_F(CrashReportTest, FileGoneBeforeTheCrashIsNotAttached) {
   const std::string scene = env.Path("big.ma");
-  ASSERT_TRUE(WriteBigMayaAscii(scene, 150000));
+  ASSERT_TRUE(WriteBigMayaAscii(scene, kReadQuads));
   std::thread request([&] {
     C3DScene* read = nullptr;
     CString message;
@@ -153,7 +156,6 @@ TEST_F(CrashReportTest, FileGoneBeforeTheCrashIsNotAttached) {
 }
 
 TEST_F(CrashReportTest, CrashDuringWriteAttachesTheSceneAsObj) {
-  constexpr unsigned kSide = 400;
   const std::unique_ptr<C3DScene> scene = MakeGridScene(kSide);
   const std::string folder = env.Path("out");
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
