@@ -38,8 +38,9 @@ TEST(MbRoundTrip, BinarySaveMatchesAsciiSaveForEveryCorpusScene) {
     std::string err;
     ASSERT_TRUE(mbtest::openFile(f.string(), err)) << err;
     const std::string mbPath = (dir / "scene.mb").string(), maPath = (dir / "scene.ma").string();
+    // Both saves from one open: nodes the file does not hold (startup cameras) get new
+    // uuids with every new scene.
     ASSERT_TRUE(mbtest::saveFile(mbPath, "mayaBinary", err)) << err;
-    ASSERT_TRUE(mbtest::openFile(f.string(), err)) << err;
     ASSERT_TRUE(mbtest::saveFile(maPath, "mayaAscii", err)) << err;
     auto viaBinary = mbtest::loadFile(mbPath, err);
     ASSERT_TRUE(viaBinary) << err;
@@ -62,10 +63,10 @@ TEST(MbRoundTrip, BinaryFilesOfEveryVersionReadBack) {
     for (const auto& f : {files.front(), files.back()}) {
       SCOPED_TRACE(f.filename().string() + " as " + std::to_string(version));
       std::string err;
-      auto first = mbtest::loadFile(f.string(), err);
-      ASSERT_TRUE(first) << err;
       ASSERT_TRUE(mbtest::openFile(f.string(), err)) << err;
       ASSERT_TRUE(mbtest::saveFile(out, "mayaBinary", err)) << err;
+      // The scene that was saved, not a second open: that one has startup nodes of its own.
+      auto first = mse::swapCurrentScene(mse::Scene::createNew());
       std::string bytes = mbtest::readFile(out);
       // Maya 2014 and later write 64-bit forms, older builds 32-bit ones.
       EXPECT_EQ(bytes.substr(0, 4), version >= 201400 ? "FOR8" : "FOR4");

@@ -1,30 +1,156 @@
 #include "MbSceneDiff.h"
 
-#include "SceneCompare.h"
-
 #include "engine/FileFormat.h"
+#include "engine/TypedData.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace mbtest {
 
 namespace {
+
+std::string pathOf(const mse::Node* n, const mse::Node* world) {
+  if (!n->type()->isDag()) return n->name();
+  std::string s;
+  for (const mse::Node* p = n; p && p != world; p = p->parents().empty() ? nullptr : p->parents()[0])
+    s = "|" + p->name() + s;
+  return s;
+}
+
+std::string nodeKey(const mse::Node* n, const mse::Node* world) { return n->typeName() + " " + pathOf(n, world); }
+
+// Binary files hold float attributes as 32-bit floats, ASCII files as 8 significant
+// digits: the two agree to about one float step.
+bool close(double x, double y, bool single) {
+  if (x == y || (std::isnan(x) && std::isnan(y))) return true;
+  const double rel = single ? 2.5e-7 : 1e-9;
+  return std::fabs(x - y) <= rel * std::max(std::fabs(x), std::fabs(y)) + (single ? 1e-30 : 1e-12);
+}
+
+bool isSingle(mse::DataKind k) {
+  using mse::DataKind;
+  switch (k) {
+    case DataKind::Float: case DataKind::FloatLinear: case DataKind::FloatAngle: case DataKind::Float2:
+    case DataKind::Float3: case DataKind::Float4:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Typed data with nothing in it is the same as no data (an empty crease list, say).
+bool emptyData(const mse::Value& v) {
+  if (mse::valueIsEmpty(v)) return true;
+  auto* p = std::get_if<mse::DataPtr>(&v);
+  if (!p || !*p) return p != nullptr;
+  if ((*p)->kind == mse::DataKind::DataPolyComponent)
+    return static_cast<const mse::PolyComponentData&>(**p).entries.empty();
+  return false;
+}
+
+bool sameValue(const mse::Value& a, const mse::Value& b, bool single) {
+  if (mse::valuesEqual(a, b)) return true;
+  if (emptyData(a) && emptyData(b)) return true;
+  double x, y;
+  auto* ta = std::get_if<mse::Tuple>(&a);
+  auto* tb = std::get_if<mse::Tuple>(&b);
+  if (ta && tb) {
+    if (ta->n != tb->n) return false;
+    for (int i = 0; i < ta->n; ++i)
+      if (!close(ta->v[i], tb->v[i], single)) return false;
+    return true;
+  }
+  if (!ta && !tb && mse::valueAsDouble(a, x) && mse::valueAsDouble(b, y)) return close(x, y, single);
+  return false;
+}
+
+std::string valueText(const mse::Value& v) {
+  char buf[64];
+  if (mse::valueIsEmpty(v)) return "(none)";
+  if (auto* t = std::get_if<mse::Tuple>(&v)) {
+    std::string s = "(";
+    for (int i = 0; i < t->n; ++i) {
+      std::snprintf(buf, sizeof buf, "%s%.9g", i ? " " : "", t->v[i]);
+      s += buf;
+    }
+    return s + ")";
+  }
+  if (auto* s = std::get_if<std::string>(&v)) return "\"" + *s + "\"";
+  if (auto* p = std::get_if<mse::DataPtr>(&v)) return *p ? std::string(mse::dataKindName((*p)->kind)) + " data" : "null data";
+  double d;
+  if (mse::valueAsDouble(v, d)) {
+    std::snprintf(buf, sizeof buf, "%.9g", d);
+    return buf;
+  }
+  return "?";
+}
+
+struct Leaf {
+  mse::PlugPath path;
+  const mse::Slot* slot;
+};
+
+void flatten(const mse::AttrDef& def, const mse::PlugPath& path, const mse::Slot& slot, std::vector<Leaf>& out) {
+  if (slot.dense || !mse::valueIsEmpty(slot.value)) out.push_back({path, &slot});
+  if (slot.sparse)
+    for (const auto& [i, el] : slot.sparse->elements) flatten(def, path.withIndex(i), el, out);
+  if (slot.children)
+    for (size_t i = 0; i < slot.children->size() && i < def.children.size(); ++i)
+      flatten(*def.children[i], path.child(def.children[i].get()), (*slot.children)[i], out);
+}
+
+// The same attribute path on the other node (dynamic attributes are separate definitions).
+bool mapPath(const mse::Node& to, const mse::PlugPath& p, mse::PlugPath& out) {
+  out = {};
+  for (int i = 0; i < p.depth; ++i) {
+    const mse::AttrDef* d = i == 0 ? to.findAttr(p.steps[0].attr->longName)
+                                   : out.attr() ? out.attr()->findChild(p.steps[i].attr->longName) : nullptr;
+    if (!d || !out.push(d, p.steps[i].index)) return false;
+  }
+  return true;
+}
+
+std::string denseDiff(const mse::DenseArray* a, const mse::DenseArray* b) {
+  size_t na = a ? a->existingCount() : 0, nb = b ? b->existingCount() : 0;
+  if (na != nb) return "element count " + std::to_string(na) + " vs " + std::to_string(nb);
+  if (!na) return {};
+  const bool single = a->scalar() == mse::Scalar::F32 || b->scalar() == mse::Scalar::F32;
+  for (size_t i = 0; i < std::max(a->size(), b->size()); ++i) {
+    if (a->exists(i) != b->exists(i)) return "element " + std::to_string(i) + " present on one side";
+    if (!a->exists(i)) continue;
+    for (int c = 0; c < a->width(); ++c)
+      if (!close(a->get(i, c), b->get(i, c), single))
+        return "element " + std::to_string(i) + "[" + std::to_string(c) + "] " + std::to_string(a->get(i, c)) +
+               " vs " + std::to_string(b->get(i, c));
+  }
+  return {};
+}
+
+// The stored value when there is one (array-level data such as face lists), else what
+// the plug reads, defaults included.
+mse::Value stored(const mse::Node& n, const mse::PlugPath& p) {
+  auto loc = n.store().resolve(p);
+  if (loc.slot && loc.denseIndex < 0 && loc.component < 0 && !mse::valueIsEmpty(loc.slot->value))
+    return loc.slot->value;
+  return n.getValue(p);
+}
 
 // Words of a setAttr text with numbers normalised ("0.50000000" and "0.5" agree).
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
   size_t i = 0;
   while (i < text.size()) {
-    if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n') { ++i; continue; }
+    if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r') { ++i; continue; }
     size_t j = i;
     if (text[i] == '"') {
       ++j;
       while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
       ++j;
     } else {
-      while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n') ++j;
+      while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r') ++j;
     }
     std::string w = text.substr(i, std::min(j, text.size()) - i);
     double v;
@@ -42,42 +168,110 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
-std::string nodeKey(const mse::Node* n, const mse::Node* world) {
-  std::string s;
-  if (!n->type()->isDag()) return n->typeName() + " " + n->name();
-  for (const mse::Node* p = n; p && p != world; p = p->parents().empty() ? nullptr : p->parents()[0])
-    s = "|" + p->name() + s;
-  return n->typeName() + " " + s;
+std::string dynamicKey(const mse::AttrDef& d) {
+  return d.longName + " " + d.shortName + " " + std::string(mse::dataKindName(d.kind)) + (d.array ? " multi" : "") +
+         (d.parent ? " in " + d.parent->longName : "");
+}
+
+void compareNodes(const mse::Node& a, const mse::Node& b, const std::string& k, std::vector<std::string>& diffs) {
+  // Default nodes are addressed by name (select -ne) and get a fresh uuid in every scene.
+  if (!a.has(mse::kNodeDefault) && a.uuid != b.uuid) diffs.push_back(k + ": uuid differs");
+  std::set<std::string> dynA, dynB;
+  for (auto& d : a.dynamicAttrs()) dynA.insert(dynamicKey(*d));
+  for (auto& d : b.dynamicAttrs()) dynB.insert(dynamicKey(*d));
+  for (auto& d : dynA)
+    if (!dynB.count(d)) diffs.push_back(k + ": dynamic attribute only on the first: " + d);
+  for (auto& d : dynB)
+    if (!dynA.count(d)) diffs.push_back(k + ": dynamic attribute only on the second: " + d);
+  auto check = [&](const mse::Node& x, const mse::Node& y, bool reverse) {
+    for (const auto& [def, slot] : x.store().entries()) {
+      std::vector<Leaf> leaves;
+      mse::PlugPath p;
+      p.push(def);
+      flatten(*def, p, slot, leaves);
+      for (const Leaf& l : leaves) {
+        mse::PlugPath q;
+        const std::string name = k + "." + l.path.text();
+        if (!mapPath(y, l.path, q)) {
+          if (!emptyData(l.slot->value) || l.slot->dense)
+            diffs.push_back(name + ": missing on the " + (reverse ? "first" : "second") + " scene");
+          continue;
+        }
+        if (l.slot->dense) {
+          std::string d = denseDiff(l.slot->dense.get(), y.denseArray(q));
+          if (!d.empty()) diffs.push_back(name + ": " + d);
+          continue;
+        }
+        const mse::AttrDef* leaf = l.path.attr();
+        const bool single = isSingle(leaf->kind) || (leaf->parent && isSingle(leaf->parent->kind));
+        mse::Value vx = stored(x, l.path), vy = stored(y, q);
+        if (!sameValue(vx, vy, single)) {
+          if (reverse) std::swap(vx, vy);
+          diffs.push_back(name + ": values differ: " + valueText(vx) + " vs " + valueText(vy));
+        }
+      }
+    }
+  };
+  check(a, b, false);
+  check(b, a, true);
+  std::multimap<std::string, std::vector<std::string>> ra, rb;
+  for (auto& r : a.rawAttrs()) ra.emplace(r.path, words(r.text));
+  for (auto& r : b.rawAttrs()) rb.emplace(r.path, words(r.text));
+  if (ra != rb) {
+    std::string which;
+    for (auto& [p, w] : ra) {
+      auto range = rb.equal_range(p);
+      bool found = false;
+      for (auto it = range.first; it != range.second && !found; ++it) found = it->second == w;
+      if (!found) { which = p; break; }
+    }
+    if (which.empty())
+      for (auto& [p, w] : rb)
+        if (!ra.count(p)) { which = p; break; }
+    diffs.push_back(k + ": attribute kept as text differs: " + which);
+  }
+}
+
+std::multiset<std::string> connectionSet(const mse::Scene& s) {
+  std::multiset<std::string> out;
+  for (const auto& c : s.connections().all())
+    out.insert(nodeKey(c.src.node, s.world()) + "." + c.src.path.text() + " -> " + nodeKey(c.dst.node, s.world()) +
+               "." + c.dst.path.text());
+  return out;
 }
 
 }  // namespace
 
 std::vector<std::string> diffScenes(const mse::Scene& a, const mse::Scene& b, size_t limit) {
-  std::vector<std::string> out;
-  for (auto& d : skvtest::compareScenes(a, b, limit + 50))
-    if (d.find("attributes kept as text differ") == std::string::npos) out.push_back(d);
-  std::map<std::string, const mse::Node*> nb;
-  for (const mse::Node* n : b.nodes()) nb.emplace(nodeKey(n, b.world()), n);
-  for (const mse::Node* n : a.nodes()) {
-    auto it = nb.find(nodeKey(n, a.world()));
-    if (it == nb.end()) continue;
-    std::multimap<std::string, std::vector<std::string>> ra, rb;
-    for (auto& r : n->rawAttrs()) ra.emplace(r.path, words(r.text));
-    for (auto& r : it->second->rawAttrs()) rb.emplace(r.path, words(r.text));
-    if (ra != rb) {
-      std::string which;
-      for (auto& [p, w] : ra) {
-        auto f = rb.find(p);
-        if (f == rb.end() || f->second != w) { which = p; break; }
-      }
-      if (which.empty())
-        for (auto& [p, w] : rb)
-          if (!ra.count(p)) { which = p; break; }
-      out.push_back(nodeKey(n, a.world()) + ": attribute kept as text differs: " + which);
+  std::vector<std::string> diffs;
+  std::map<std::string, const mse::Node*> na, nb;
+  for (const mse::Node* n : a.nodes())
+    if (n != a.world()) na.emplace(nodeKey(n, a.world()), n);
+  for (const mse::Node* n : b.nodes())
+    if (n != b.world()) nb.emplace(nodeKey(n, b.world()), n);
+  for (const auto& [k, n] : na) {
+    auto it = nb.find(k);
+    if (it == nb.end()) {
+      diffs.push_back("node " + k + " missing on the second scene");
+      continue;
     }
+    if (n->parents().size() != it->second->parents().size()) diffs.push_back(k + ": instance count differs");
+    compareNodes(*n, *it->second, k, diffs);
   }
-  if (out.size() > limit) out.resize(limit);
-  return out;
+  for (const auto& [k, n] : nb)
+    if (!na.count(k)) diffs.push_back("node " + k + " missing on the first scene");
+  auto ca = connectionSet(a), cb = connectionSet(b);
+  if (ca != cb) {
+    size_t shown = 0;
+    for (auto& c : ca)
+      if (!cb.count(c) && shown++ < 5) diffs.push_back("connection only on the first: " + c);
+    shown = 0;
+    for (auto& c : cb)
+      if (!ca.count(c) && shown++ < 5) diffs.push_back("connection only on the second: " + c);
+    diffs.push_back("connections: " + std::to_string(ca.size()) + " vs " + std::to_string(cb.size()));
+  }
+  if (diffs.size() > limit) diffs.resize(limit);
+  return diffs;
 }
 
 bool openFile(const std::string& path, std::string& errors) {

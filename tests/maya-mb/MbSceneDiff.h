@@ -1,6 +1,8 @@
 #pragma once
-// Scene comparison for binary round trips: the ASCII tests' comparison, with attributes
-// kept as text compared by their values (numbers by value, not by spelling).
+// Scene comparison for binary round trips: nodes (type, DAG path, uuid), dynamic
+// attributes, stored values, attributes kept as text (numbers by value, not by
+// spelling) and connections. Float attributes agree to float precision, since binary
+// files store them as floats and ASCII files as decimals.
 #include "engine/Scene.h"
 
 #include <string>

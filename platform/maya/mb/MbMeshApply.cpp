@@ -106,11 +106,14 @@ bool applyMeshBlob(Node& node, const MbAttrChunk& chunk, std::string& why) {
     }
     start = end;
   }
-  PlugPath fc;
-  if (!pathOf(node, "fc", fc) || !node.setValue(fc, Value(DataPtr(faces)))) {
+  // The face list belongs to the whole "fc" array, as the ASCII reader keeps it.
+  const AttrDef* fc = node.findAttr("fc");
+  if (!fc || fc->kind != DataKind::PolyFaces) {
     why = "the node's face attribute does not take polygon faces";
     return false;
   }
+  node.store().getOrAdd(fc).value = DataPtr(faces);
+  node.touched(fc);
   bool anyNormal = false;
   for (float f : m.normals) anyNormal = anyNormal || f != 1e20f;
   if (anyNormal)
@@ -127,10 +130,10 @@ bool applyMeshBlob(Node& node, const MbAttrChunk& chunk, std::string& why) {
 
 bool meshBlobFromNode(const Node& node, MeshBlob& m) {
   m = MeshBlob();
-  PlugPath fcPath;
-  if (!pathOf(node, "fc", fcPath)) return false;
-  Value fv = node.getValue(fcPath);
-  auto* dp = std::get_if<DataPtr>(&fv);
+  const AttrDef* fc = node.findAttr("fc");
+  const Slot* fcSlot = fc ? node.store().find(fc) : nullptr;
+  if (!fcSlot) return false;
+  auto* dp = std::get_if<DataPtr>(&fcSlot->value);
   auto faces = dp ? dataAs<PolyFacesData>(*dp, DataKind::PolyFaces) : nullptr;
   if (!faces) return false;
   if (!readDense(node, "vt", 3, [&](size_t, int, double v) { m.points.push_back(float(v)); }) || m.points.empty())

@@ -3,6 +3,7 @@
 #include "IffTag.h"
 #include "IffWriter.h"
 #include "MbAttrChunk.h"
+#include "MbAttrRecord.h"
 #include "MbHeader.h"
 #include "MbKeptChunks.h"
 #include "MbMeshApply.h"
@@ -182,7 +183,7 @@ class Writer {
   }
 
   void writeBody(const Node& n) {
-    for (const auto& d : n.dynamicAttrs()) writeAddAttr(*d);
+    for (const auto& d : n.dynamicAttrs()) writeAddAttr(n, *d);
     MeshBlob mesh;
     const bool meshData = n.typeName() == "mesh" && meshBlobFromNode(n, mesh);
     for (const auto& [def, slot] : n.store().entries()) {
@@ -438,55 +439,16 @@ class Writer {
     return int32_t(m.loopEnds.size());
   }
 
-  void writeAddAttr(const AttrDef& d) {
-    m_w.beginChunk(tag("ATTR"));
-    const bool compound = d.kind == DataKind::Compound;
-    uint32_t kind;
-    uint32_t dataTag = 0;
-    switch (d.kind) {
-      case DataKind::Compound: kind = tag("aCPD"); dataTag = tag("CMPD"); break;
-      case DataKind::Message: kind = tag("aMSG"); dataTag = tag("aMSG"); break;
-      case DataKind::Bool: kind = tag("aBOL"); break;
-      case DataKind::Float: kind = tag("aFLT"); break;
-      case DataKind::Long: case DataKind::Short: case DataKind::Byte: case DataKind::Enum: kind = tag("aLNG"); break;
-      case DataKind::Double: case DataKind::DoubleLinear: case DataKind::DoubleAngle: kind = tag("aDBL"); break;
-      default: {
-        kind = tag("aTYP");
-        switch (d.kind) {
-          case DataKind::String: dataTag = tag("STR "); break;
-          case DataKind::StringArray: dataTag = tag("STR#"); break;
-          case DataKind::DoubleArray: dataTag = tag("DBL#"); break;
-          case DataKind::Int32Array: dataTag = tag("I32#"); break;
-          case DataKind::VectorArray: dataTag = tag("VEC#"); break;
-          case DataKind::PointArray: dataTag = tag("PNT#"); break;
-          case DataKind::Matrix: dataTag = tag("MATR"); break;
-          case DataKind::ComponentList: dataTag = tag("CMP#"); break;
-          case DataKind::Mesh: dataTag = tag("MESH"); break;
-          case DataKind::NurbsCurve: dataTag = tag("NRBC"); break;
-          case DataKind::NurbsSurface: dataTag = tag("NRBS"); break;
-          default: dataTag = tag("STR "); break;
-        }
-      }
+  void writeAddAttr(const Node& n, const AttrDef& d) {
+    MbAttrRecord r;
+    std::string why;
+    if (!attrRecordOfDef(d, r, why)) {
+      warnOnce("attr:" + n.name() + "." + d.longName,
+               n.name() + "." + d.longName + ": " + why + " have no binary form here; attribute not written");
+      return;
     }
-    m_w.u32(kind);
-    m_w.u32((d.array ? 0x01u : 0u) | (compound ? 0x50u : 0x40u));
-    if (compound) m_w.u32(uint32_t(d.children.size()));
-    m_w.u32(1);
-    m_w.u32(dataTag);
-    m_w.cstr(d.longName);
-    m_w.cstr(d.shortName);
-    m_w.cstr(d.parent ? d.parent->longName : std::string());
-    if (kind == tag("aDBL") || kind == tag("aBOL") || kind == tag("aFLT") || kind == tag("aLNG")) {
-      for (int i = 0; i < 12; ++i) m_w.u8(0);
-      double dv = 0;
-      valueAsDouble(d.defaultValue, dv);
-      m_w.u32(tag("DBLE"));
-      m_w.f64(dv);
-    } else {
-      m_w.u32(0);
-    }
-    m_w.endChunk();
-    for (const auto& c : d.children) writeAddAttr(*c);
+    m_w.chunk(tag("ATTR"), encodeAttrRecord(r));
+    for (const auto& c : d.children) writeAddAttr(n, *c);
   }
 
   void writeInstances() {

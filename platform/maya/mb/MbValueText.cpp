@@ -2,6 +2,7 @@
 
 #include "ByteCursor.h"
 #include "IffTag.h"
+#include "MbAttrRecord.h"
 
 #include <cmath>
 
@@ -289,67 +290,78 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
 }
 
 bool addAttrText(std::string_view payload, MelText& t, std::string& why) {
-  ByteCursor c(payload);
-  uint32_t kind = c.u32();
-  uint32_t flags = c.u32();
-  uint32_t children = 0;
-  if (kind == tag("aCPD")) children = c.u32();
-  c.u32();  // always 1 in the files seen
-  uint32_t dataTag = c.u32();
-  std::string_view longName = c.cstr(), shortName = c.cstr(), parent = c.cstr();
-  if (c.failed() || longName.empty()) {
-    why = "is cut off";
-    return false;
-  }
+  MbAttrRecord r;
+  if (!decodeAttrRecord(payload, r, why)) return false;
+  struct Kind {
+    uint32_t tag;
+    const char* type;
+  };
+  static const Kind numeric[] = {
+      {tag("aBOL"), "bool"},        {tag("aBYT"), "byte"},         {tag("aCHR"), "char"},
+      {tag("aSHT"), "short"},       {tag("aLNG"), "long"},         {tag("aENM"), "enum"},
+      {tag("aFLT"), "float"},       {tag("aFLN"), "floatLinear"},  {tag("aFAN"), "floatAngle"},
+      {tag("aDBL"), "double"},      {tag("aDLN"), "doubleLinear"}, {tag("aDAN"), "doubleAngle"},
+      {tag("aTIM"), "time"}};
+  static const Kind compounds[] = {
+      {tag("CMPD"), "compound"}, {tag("FLT2"), "float2"}, {tag("FLT3"), "float3"}, {tag("FLT4"), "float4"},
+      {tag("DBL2"), "double2"},  {tag("DBL3"), "double3"}, {tag("DBL4"), "double4"}, {tag("SRT2"), "short2"},
+      {tag("SRT3"), "short3"},   {tag("LNG2"), "long2"},   {tag("LNG3"), "long3"}};
+  static const Kind typed[] = {
+      {tag("STR "), "string"},       {tag("STR#"), "stringArray"}, {tag("DBL#"), "doubleArray"},
+      {tag("FLT#"), "floatArray"},   {tag("I32#"), "Int32Array"},  {tag("VEC#"), "vectorArray"},
+      {tag("PNT#"), "pointArray"},   {tag("MATR"), "matrix"},      {tag("ATAL"), "attributeAlias"},
+      {tag("CMP#"), "componentList"}, {tag("MESH"), "mesh"},       {tag("NRBC"), "nurbsCurve"},
+      {tag("NRBS"), "nurbsSurface"}};
+  auto find = [](const auto& table, uint32_t k) -> const char* {
+    for (const Kind& e : table)
+      if (e.tag == k) return e.type;
+    return nullptr;
+  };
   t.clear();
   t.word("addAttr").word("-ci").word("true");
-  if (!shortName.empty()) t.word("-sn").quoted(shortName);
-  t.word("-ln").quoted(longName);
-  if (flags & 0x01) t.word("-m");
-  switch (kind) {
-    case tag("aCPD"): t.word("-at").quoted("compound").word("-nc").num(int64_t(children)); break;
-    case tag("aMSG"): t.word("-at").quoted("message"); break;
-    case tag("aDBL"): case tag("aBOL"): case tag("aFLT"): case tag("aLNG"): {
-      const char* at = kind == tag("aDBL") ? "double" : kind == tag("aBOL") ? "bool" : kind == tag("aFLT") ? "float" : "long";
-      t.word("-at").quoted(at);
-      // The default value ends the record: "DBLE" and one double.
-      std::string_view rest(reinterpret_cast<const char*>(c.pos()), c.remaining());
-      if (rest.size() >= 12 && rest.substr(rest.size() - 12, 4) == "DBLE") {
-        ByteCursor d(rest.substr(rest.size() - 8));
-        double dv = d.f64();
-        if (std::isfinite(dv) && dv != 0) t.word("-dv").num(dv);
-      }
-      break;
+  if (!r.shortName.empty()) t.word("-sn").quoted(r.shortName);
+  t.word("-ln").quoted(r.longName);
+  if (r.flags & kAttrRecMulti) t.word("-m");
+  if (const char* at = find(numeric, r.kind)) {
+    t.word("-at").quoted(at);
+    if (r.flags & kAttrRecDefault) {
+      double dv = std::isfinite(r.defaultValue) ? r.defaultValue : 0;
+      if (dv != 0) t.word("-dv").num(dv);
     }
-    case tag("aTYP"): {
-      const char* dt = nullptr;
-      switch (dataTag) {
-        case tag("STR "): dt = "string"; break;
-        case tag("STR#"): dt = "stringArray"; break;
-        case tag("DBL#"): dt = "doubleArray"; break;
-        case tag("I32#"): dt = "Int32Array"; break;
-        case tag("VEC#"): dt = "vectorArray"; break;
-        case tag("PNT#"): dt = "pointArray"; break;
-        case tag("MATR"): dt = "matrix"; break;
-        case tag("ATAL"): dt = "attributeAlias"; break;
-        case tag("CMP#"): dt = "componentList"; break;
-        case tag("MESH"): dt = "mesh"; break;
-        case tag("NRBC"): dt = "nurbsCurve"; break;
-        case tag("NRBS"): dt = "nurbsSurface"; break;
-        default: break;
+    if ((r.flags & kAttrRecMin) && std::isfinite(r.min)) t.word("-min").num(r.min);
+    if ((r.flags & kAttrRecMax) && std::isfinite(r.max)) t.word("-max").num(r.max);
+    if (!r.enumFields.empty()) {
+      std::string en;
+      for (const auto& [v, name] : r.enumFields) {
+        if (!en.empty()) en += ':';
+        en += name + "=" + std::to_string(v);
       }
-      if (!dt) {
-        why = "has data type " + tagText(dataTag) + " this reader does not know";
-        return false;
-      }
-      t.word("-dt").quoted(dt);
-      break;
+      t.word("-en").quoted(en);
     }
-    default:
-      why = "is of kind " + tagText(kind) + " this reader does not know";
+  } else if (r.kind == tag("aMSG")) {
+    t.word("-at").quoted("message");
+  } else if (r.kind == tag("aCPD")) {
+    const char* at = find(compounds, r.dataTag);
+    if (!at) {
+      why = "is a compound of data type " + tagText(r.dataTag) + " this reader does not know";
       return false;
+    }
+    t.word("-at").quoted(at);
+    if (r.dataTag == tag("CMPD")) t.word("-nc").num(int64_t(r.children));
+  } else if (r.kind == tag("aTYP")) {
+    if (r.dataTag == 0) {
+      t.word("-at").quoted("generic");
+    } else if (const char* dt = find(typed, r.dataTag)) {
+      t.word("-dt").quoted(dt);
+    } else {
+      why = "has data type " + tagText(r.dataTag) + " this reader does not know";
+      return false;
+    }
+  } else {
+    why = "is of kind " + tagText(r.kind) + " this reader does not know";
+    return false;
   }
-  if (!parent.empty()) t.word("-p").quoted(parent);
+  if (!r.parent.empty()) t.word("-p").quoted(r.parent);
   return true;
 }
 
