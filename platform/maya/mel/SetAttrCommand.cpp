@@ -4,6 +4,7 @@
 
 #include "FileState.h"
 #include "PlugResolve.h"
+#include "SetAttrElementRange.h"
 #include "SetAttrValues.h"
 
 #include "engine/AttrStore.h"
@@ -317,6 +318,13 @@ bool runSetAttr(std::string_view args, Context& ctx) {
   }
   if (!ok) {
     if (!plug.node) { ctx.warn("setAttr: " + why); return false; }
+    bool stored = false;
+    std::string rangeWhy;
+    if (setElementRangeMulti(ctx, *plug.node, plug.attrText, a.values, stored, &rangeWhy)) {
+      if (stored) return true;
+      ctx.error("setAttr " + a.path + ": " + rangeWhy);
+      return false;
+    }
     // An attribute the node's type does not have: kept as written.
     if (!plug.node->type()->unknown)
       ctx.warnOnce("attr:" + plug.node->typeName() + "." + std::string(plug.attrText),
