@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 namespace evaltest {
 
 std::unique_ptr<mse::Scene> readScene(const std::string& body) {
@@ -29,6 +32,61 @@ std::shared_ptr<const mse::MeshData> mesh(mse::Scene& scene, const std::string& 
 
 std::vector<int32_t> face(const mse::MeshData& m, size_t f) {
   return {m.faceVerts.begin() + m.faceStart(f), m.faceVerts.begin() + m.faceStart(f) + m.faceSize(f)};
+}
+
+std::vector<std::vector<int32_t>> faces(const mse::MeshData& m) {
+  std::vector<std::vector<int32_t>> out;
+  for (size_t f = 0; f < m.faceCount(); ++f) out.push_back(face(m, f));
+  return out;
+}
+
+std::string meshBlock(const std::string& name, const std::string& parent, const Points& points,
+                      const Faces& faceList, bool intermediate) {
+  std::ostringstream o;
+  o.precision(17);
+  o << "createNode mesh -n \"" << name << "\"" << (parent.empty() ? "" : " -p \"" + parent + "\"") << ";\n";
+  if (intermediate) o << "\tsetAttr \".io\" yes;\n";
+  o << "\tsetAttr -s " << points.size() << " \".vt[0:" << points.size() - 1 << "]\"";
+  for (const auto& p : points) o << " " << p[0] << " " << p[1] << " " << p[2];
+  o << ";\n";
+  std::map<std::pair<int32_t, int32_t>, int32_t> edgeOf;
+  std::vector<std::pair<int32_t, int32_t>> edges;
+  std::ostringstream fc;
+  for (const auto& f : faceList) {
+    fc << " f " << f.size();
+    for (size_t k = 0; k < f.size(); ++k) {
+      const int32_t a = f[k], b = f[(k + 1) % f.size()];
+      auto it = edgeOf.find({b, a});
+      if (it != edgeOf.end()) {
+        fc << " " << -1 - it->second;
+        continue;
+      }
+      auto [e, added] = edgeOf.emplace(std::make_pair(a, b), int32_t(edges.size()));
+      if (added) edges.emplace_back(a, b);
+      fc << " " << e->second;
+    }
+  }
+  o << "\tsetAttr -s " << edges.size() << " \".ed[0:" << edges.size() - 1 << "]\"";
+  for (const auto& [a, b] : edges) o << " " << a << " " << b << " 0";
+  o << ";\n";
+  o << "\tsetAttr -s " << faceList.size() << " \".fc[0:" << faceList.size() - 1 << "]\" -type \"polyFaces\"" << fc.str()
+    << ";\n";
+  return o.str();
+}
+
+void expectPoints(const mse::MeshData& m, const Points& want, double tol) {
+  ASSERT_EQ(m.points.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(m.points[i].x, want[i][0], tol) << "point " << i;
+    EXPECT_NEAR(m.points[i].y, want[i][1], tol) << "point " << i;
+    EXPECT_NEAR(m.points[i].z, want[i][2], tol) << "point " << i;
+  }
+}
+
+size_t warningsWith(const mse::Scene& scene, const std::string& text) {
+  size_t n = 0;
+  for (const auto& w : scene.report.warnings) n += w.find(text) != std::string::npos;
+  return n;
 }
 
 namespace {

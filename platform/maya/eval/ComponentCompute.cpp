@@ -108,8 +108,13 @@ bool polyUnite(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   if (ip.empty() || im.empty()) return false;
   std::vector<std::pair<std::shared_ptr<const MeshData>, Mat4>> parts;
   for (int32_t i : usedIndices(ctx.scene(), n, ip)) {
-    auto m = inMesh(ctx, n, ip.withIndex(i));
-    if (!m) continue;
+    const PlugPath in = ip.withIndex(i);
+    auto m = inMesh(ctx, n, in);
+    if (!m) {
+      // A connected input that cannot be evaluated fails the whole result.
+      if (ctx.scene().connections().sourceOf(PlugRef{&n, in})) return false;
+      continue;
+    }
     parts.emplace_back(m, inMatrix(ctx, n, im.withIndex(i)));
   }
   out = meshValue(uniteMeshes(parts));

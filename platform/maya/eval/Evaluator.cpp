@@ -125,6 +125,13 @@ bool isComputed(const PlugPath& p) {
 
 Value pull(State& st, Scene& scene, Node& n, const PlugPath& p);
 
+// Once per node type and scene.
+void warnUnevaluable(Scene& scene, const Node& n) {
+  eval::warnOnce(scene, "type:" + n.typeName(),
+                 "Cannot evaluate " + n.typeName() + " nodes (" + n.name() +
+                     "): geometry that depends on them reads as empty.");
+}
+
 // Matrices of DAG nodes along the path of the plug's instance (parent by instance index
 // at the node itself, first parents above it).
 bool dagMatrix(EvalContext& ctx, Node& node, const PlugPath& plug, Value& out) {
@@ -165,8 +172,10 @@ bool meshOutput(EvalContext& ctx, Node& shape, const PlugPath& plug, Value& out)
   std::shared_ptr<const MeshData> base;
   PlugPath in = eval::plugPath(shape, {{"i", -1}});
   if (!in.empty() && scene.connections().sourceOf(PlugRef{&shape, in})) {
+    // A history that cannot be evaluated gives no geometry, so that nothing downstream
+    // builds on a part that is missing.
     base = eval::meshOf(evaluate(scene, shape, in));
-    if (!base) base = std::make_shared<MeshData>();
+    if (!base) return false;
   } else {
     if (!shape.meshCache || shape.meshCacheVersion != shape.version()) {
       shape.meshCache = buildMeshFromAttributes(shape, nullptr);
@@ -199,7 +208,17 @@ Value pullConnected(State& st, Scene& scene, Node& n, const PlugPath& p, bool& c
   const PlugRef* src = scene.connections().sourceOf(PlugRef{&n, p});
   if (!src || !src->node || !src->node->alive()) return {};
   connected = true;
-  return pull(st, scene, *src->node, src->path);
+  Node& from = *src->node;
+  if (from.type()->unknown && !p.empty() && p.steps[0].attr) {
+    // A node type the engine does not know holds its values as text: it yields no geometry.
+    const DataKind k = p.attr() ? p.attr()->kind : DataKind::Generic;
+    if (k == DataKind::Mesh || k == DataKind::Generic) {
+      recordNode(st, scene, from);
+      warnUnevaluable(scene, from);
+      return {};
+    }
+  }
+  return pull(st, scene, from, src->path);
 }
 
 Value pull(State& st, Scene& scene, Node& n, const PlugPath& p) {
@@ -214,9 +233,7 @@ Value pull(State& st, Scene& scene, Node& n, const PlugPath& p) {
     // Outputs of other kinds (colours of shading nodes ...) keep their stored value.
     const DataKind k = p.steps[0].attr->kind;
     if (k != DataKind::Mesh && k != DataKind::Generic) return n.getValue(p);
-    eval::warnOnce(scene, "type:" + n.typeName(),
-                   "Cannot evaluate " + n.typeName() + " nodes (" + n.name() +
-                       "): geometry that depends on them reads as empty.");
+    warnUnevaluable(scene, n);
     return {};
   }
   const PlugRef key{&n, p};

@@ -172,6 +172,7 @@ void declareDeformers() {
              boolean("maintainMaxInfluences", "mmi"), integer("maxInfluences", "mi", 5), integer("bindMethod", "bm", 1),
              enumeration("normalizeWeights", "nw", 1), enumeration("skinningMethod", "skm"),
              boolean("useComponents", "uc"), boolean("useComponentsMatrix", "ucm"),
+             makeAttr("blendWeights", "bw", DataKind::Double, true),
              makeTuple("influenceColor", "ifcl", DataKind::Float3,
                        {{"influenceColorR", "ifcr"}, {"influenceColorG", "ifcg"}, {"influenceColorB", "ifcb"}}, true),
              message("bindPose", "bp"), message("paintTrans", "ptt"), data("paintWeights", "ptw", DataKind::DoubleArray),
