@@ -1,5 +1,5 @@
-// Writer throughput: one mesh of a million faces, and ten thousand small meshes, built into
-// the Maya scene (BuildMayaScene) and written to Maya ASCII (WriteMayaFile).
+// Writer throughput: one mesh of up to a million faces, and up to ten thousand small meshes,
+// built into the Maya scene (BuildMayaScene) and written to Maya ASCII (WriteMayaFile).
 #include <benchmark/benchmark.h>
 #include <maya/MLibrary.h>
 
@@ -94,15 +94,18 @@ void Write(benchmark::State& state, int meshes, int side) {
   DeleteMe(scene);
 }
 
-void BM_BuildMillionFaceMesh(benchmark::State& state) { Build(state, 1, 1000); }
-void BM_BuildTenThousandMeshes(benchmark::State& state) { Build(state, 10000, 2); }
-void BM_WriteMillionFaceMesh(benchmark::State& state) { Write(state, 1, 1000); }
-void BM_WriteTenThousandMeshes(benchmark::State& state) { Write(state, 10000, 2); }
+// One mesh of side x side faces; the sides give about 250k, 500k and 1M faces, so the
+// rates show whether the cost grows linearly with the size.
+void BM_BuildOneBigMesh(benchmark::State& state) { Build(state, 1, int(state.range(0))); }
+void BM_WriteOneBigMesh(benchmark::State& state) { Write(state, 1, int(state.range(0))); }
+// Many meshes of four faces each: 2.5k, 5k and 10k nodes.
+void BM_BuildManyMeshes(benchmark::State& state) { Build(state, int(state.range(0)), 2); }
+void BM_WriteManyMeshes(benchmark::State& state) { Write(state, int(state.range(0)), 2); }
 
-BENCHMARK(BM_BuildMillionFaceMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BuildTenThousandMeshes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteMillionFaceMesh)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WriteTenThousandMeshes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BuildOneBigMesh)->Arg(500)->Arg(707)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildManyMeshes)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteOneBigMesh)->Arg(500)->Arg(707)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WriteManyMeshes)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
