@@ -1,5 +1,5 @@
-// Reading scene files: the bundled sample (a NURBS surface and a group of meshes) and
-// files with unsound topology or points.
+// Reading scene files: the DAG cases of the scan and of node building, the bundled sample
+// (a NURBS surface and a group of meshes), and files with unsound topology or points.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -25,6 +25,55 @@ const std::filesystem::path kFixtures = SKV_READER_FIXTURES;
 const std::filesystem::path kDemo = std::filesystem::path(SKV_SAMPLES_DIR) / "demo_scene.ma";
 
 class FixtureFiles : public skvtest::ConversionTest {};
+
+TEST_F(FixtureFiles, DagCasesGiveTheirNodesInScanOrder) {
+  // dag_cases.ma: a transform with one shape, with two, with none; a visible transform whose
+  // only shape is hidden (and a child below it); a hidden transform with a visible shape; a
+  // lone intermediate shape (and a child below it); one shape instanced under two moved
+  // transforms; a chain of single-child transforms between two groups; a camera.
+  ScenePtr scene(ReadMayaFile(Wide((kFixtures / "dag_cases.ma").c_str())));
+  ASSERT_NE(scene, nullptr);
+  const struct {
+    const char* name;
+    DWORD kind;
+    const char* parent;
+    const char* path;
+    float firstX;  // world x of the first point, for meshes
+  } expected[] = {
+      {"singleShape", 1, "<top>", "|single|singleShape", 0},
+      {"pair", 8, "<top>", "|pair", 0},
+      {"pairA", 1, "pair", "|pair|pairA", 0},
+      {"pairB", 1, "pair", "|pair|pairB", 0},
+      {"shownShape", 1, "<top>", "|shown|shownShape", 0},
+      // Both instances carry the first instance's path and their own world-space points.
+      {"instShape", 1, "<top>", "|inst1|instShape", 10},
+      {"instShape", 1, "<top>", "|inst1|instShape", -10},
+      {"root", 8, "<top>", "|root", 0},
+      {"root1", 1, "root", "|root|root1", 0},
+      {"root2", 1, "root", "|root|root2", 0},
+      // a holds only b: no node, and the search for b's parent climbs through it.
+      {"b", 8, "root", "|root|a|b", 0},
+      {"b1", 1, "b", "|root|a|b|b1", 0},
+      {"b2", 1, "b", "|root|a|b|b2", 0},
+  };
+  ASSERT_EQ(scene->GetNodeCount(), std::size(expected));
+  for (UINT i = 0; i < scene->GetNodeCount(); ++i) {
+    C3DSceneNode* node = scene->GetNodeAt(i);
+    const auto& want = expected[i];
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(Utf8(node->GetName()), want.name);
+    ASSERT_NE(node->GetObject(), nullptr);
+    EXPECT_EQ(node->GetObject()->GetKindOf(), want.kind);
+    C3DSceneNode* parent = scene->GetParent(node);
+    EXPECT_EQ(parent ? Utf8(parent->GetName()) : std::string("<top>"), want.parent);
+    EXPECT_EQ(CustomString(node, MYDP), want.path);
+    if (want.kind != 1) continue;
+    C3DGeomObject* geometry = node->GetGeomObject(0);
+    ASSERT_EQ(geometry->GetPointList()->GetCount(), 3u);
+    ASSERT_EQ(geometry->GetFaceList()->GetCount(), 1u);
+    EXPECT_FLOAT_EQ((*geometry->GetPointList())[0].x, want.firstX);
+  }
+}
 
 TEST_F(FixtureFiles, DemoSceneGivesMeshesTheGroupAndTheTessellatedSurface) {
   ASSERT_EQ(MFileIO::open(MString(kDemo.c_str()), nullptr, true), MS::kSuccess)
