@@ -213,6 +213,19 @@ TEST_F(MeshCreation, ExcludedFacesKeepTheirPolygonSoIndicesStayAligned) {
   EXPECT_EQ(Polygon(mesh, 2), (std::vector<int>{1, 4, 2}));
 }
 
+TEST_F(MeshCreation, AnExcludedFaceWithoutCornersCannotBeAPolygon) {
+  // The reader leaves an unsound Maya polygon as an empty excluded face. Keeping host face i
+  // as polygon i leaves nothing Maya would accept for it, so the mesh is refused as a whole
+  // and its transform stays, named and empty, rather than shifting every later polygon.
+  C3DSceneNode* node = AddMesh(m_scene, nullptr, "emptied", kQuadPoints, {{0, 1, 2}, {}, {0, 2, 3}});
+  node->GetGeomObject(0)->GetFaceList()->SetFaceFlags(1, 1);
+  Build();
+  MObject transform = Find("|emptied");
+  ASSERT_FALSE(transform.isNull());
+  EXPECT_EQ(MFnDagNode(transform).childCount(), 0u);
+  EXPECT_FALSE(m_converter.m_nodeMap.HasKey(node));
+}
+
 TEST_F(MeshCreation, EmptyGeometryIsForMayaToJudge) {
   AddMesh(m_scene, nullptr, "nothing", {}, {});
   Build();
