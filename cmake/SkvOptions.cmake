@@ -18,3 +18,8 @@ endif()
 
 # Flags for fuzz targets: coverage instrumentation plus the libFuzzer driver.
 set(SKV_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined)
+# The libraries a fuzz target calls need coverage instrumentation too, or libFuzzer only
+# sees the target's own few lines and mutates blindly.
+if(SKV_FUZZ)
+  add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
+endif()
