@@ -43,6 +43,17 @@ int AttachThree(CCrashHandler* handler) {
   return 1;
 }
 
+// Attaches its file, then crashes on its own.
+int AttachThenCrash(CCrashHandler* handler) {
+  CStringArray files;
+  files.Add(CString::FromUtf8(gAttachA));
+  handler->SetFlags(258);
+  handler->AddFiles(files);
+  raise(SIGSEGV);
+  handler->SetFlags(999);  // never reached
+  return 1;
+}
+
 int Hang(CCrashHandler*) {
   for (;;) pause();
 }
@@ -82,6 +93,23 @@ TEST_F(CrashHandlerTest, AttachedFilesAndFlagsReachTheReport) {
   EXPECT_EQ(ListDir(folder), (std::vector<std::string>{"1-scene.ma", "report.txt", "scene.ma"}));
   EXPECT_EQ(ReadText(folder + "/scene.ma"), "first");
   EXPECT_EQ(ReadText(folder + "/1-scene.ma"), "second");
+}
+
+TEST_F(CrashHandlerTest, CallbackThatCrashesStillLeavesTheReport) {
+  gAttachA = scratch.Path("scene.ma");
+  ASSERT_TRUE(WriteText(gAttachA, "scene"));
+  EXPECT_EXIT(
+      {
+        CrashInstall(AttachThenCrash, nullptr, nullptr, 257);
+        raise(SIGBUS);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+  const std::string folder = OnlyFolder();
+  const std::string report = ReadText(folder + "/report.txt");
+  EXPECT_NE(report.find("signal: SIGBUS"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nflags: 258\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\ncallback: crashed with SIGSEGV"), std::string::npos) << report;
+  EXPECT_EQ(ReadText(folder + "/scene.ma"), "scene");
 }
 
 TEST_F(CrashHandlerTest, StackOverflowIsReportedFromTheAlternateStack) {

@@ -6,10 +6,12 @@
 #include "CrashReportWriter.h"
 
 #include <atomic>
+#include <csetjmp>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,11 @@ stack_t gPreviousAltStack{};
 std::atomic<bool> gCrashing{false};
 std::atomic<unsigned> gTimeLimit{60};
 volatile sig_atomic_t gCrashSignal = 0;
+// While the callback runs: where a crash of the callback itself returns to, and on which
+// thread.
+sigjmp_buf gCallbackReturn;
+volatile sig_atomic_t gInCallback = 0;
+volatile pid_t gCrashThread = 0;
 
 void DieWith(int sig) {
   struct sigaction dfl {};
@@ -59,14 +66,36 @@ void StartTimeLimit(int sig) {
   alarm(gTimeLimit.load());
 }
 
+pid_t CurrentThread() { return static_cast<pid_t>(syscall(SYS_gettid)); }
+
+// The callback may crash too, typically on the same broken data: the report is still
+// written, with what the callback had set by then.
+int RunCallback(CCrashHandler& handler) {
+  gCrashThread = CurrentThread();
+  const int crashed = sigsetjmp(gCallbackReturn, 1);
+  if (crashed == 0) {
+    gInCallback = 1;
+    sigset_t fatal;
+    sigemptyset(&fatal);
+    for (int s : kSignals) sigaddset(&fatal, s);
+    sigprocmask(SIG_UNBLOCK, &fatal, nullptr);
+    gCallback(&handler);
+  }
+  gInCallback = 0;
+  return crashed;
+}
+
 void OnSignal(int sig, siginfo_t* info, void*) {
-  // A second crash while reporting the first ends the process at once.
-  if (gCrashing.exchange(true)) DieWith(sig);
+  if (gCrashing.exchange(true)) {
+    if (gInCallback && gCrashThread == CurrentThread()) siglongjmp(gCallbackReturn, sig);
+    // Any other crash while reporting the first ends the process at once.
+    DieWith(sig);
+  }
   StartTimeLimit(sig);
   CCrashHandler handler;
   handler.SetFlags(gFlags);
-  if (gCallback) gCallback(&handler);
-  KivWriteCrashReport(sig, info, handler);
+  const int callbackCrash = gCallback ? RunCallback(handler) : 0;
+  KivWriteCrashReport(sig, info, handler, callbackCrash);
   DieWith(sig);
 }
 

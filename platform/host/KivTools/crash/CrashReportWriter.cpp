@@ -103,7 +103,7 @@ std::string KivCrashRoot() {
   return base + "/Skarvel/crash";
 }
 
-std::string KivWriteCrashReport(int sig, const siginfo_t* info, const CCrashHandler& handler) {
+std::string KivWriteCrashReport(int sig, const siginfo_t* info, const CCrashHandler& handler, int callbackCrash) {
   const std::string program = ProgramPath();
   const std::string programName = program.substr(program.find_last_of('/') + 1);
   const time_t now = time(nullptr);
@@ -146,6 +146,7 @@ std::string KivWriteCrashReport(int sig, const siginfo_t* info, const CCrashHand
   text += "program: " + program + "\n";
   text += "process: " + std::to_string(getpid()) + "\n";
   text += "flags: " + std::to_string(handler.GetFlags()) + "\n";
+  if (callbackCrash) text += "callback: crashed with " + SignalName(callbackCrash) + "\n";
   text += "plug-in directory: " + GetPluginsDirectory().ToUtf8() + "\n";
   text += "files:\n" + (attached.empty() ? std::string("  (none)\n") : attached);
   text += "backtrace:\n";
