@@ -148,6 +148,16 @@ TEST_F(FixtureFiles, UnsoundPolygonsNeverReachTheHostFaces) {
   }
 }
 
+TEST_F(FixtureFiles, SurfacesWithWrongKnotOrCvCountsAreLeftWithAMessageEach) {
+  ScenePtr scene(ReadMayaFile(Wide((kFixtures / "bad_nurbs.ma").c_str())));
+  EXPECT_EQ(scene, nullptr) << "nothing convertible";
+  std::string errors;
+  for (unsigned int i = 0; i < MGlobal::errorLog().length(); ++i)
+    errors += std::string(MGlobal::errorLog()[i].asUTF8()) + "\n";
+  for (const char* shape : {"wrongKnotsShape", "wrongCvsShape"})
+    EXPECT_NE(errors.find(shape), std::string::npos) << shape << " not named in:\n" << errors;
+}
+
 TEST_F(FixtureFiles, NonFinitePointsLeaveTheMeshUnreadWithAMessage) {
   MObject t = skvtest::MakeTransform("spiky");
   MObject mesh = skvtest::MakeCube(t, "spikyShape");
