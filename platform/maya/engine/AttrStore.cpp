@@ -47,10 +47,12 @@ bool DenseArray::touch(size_t i) {
     return true;
   }
   if (i >= kMaxElements) return false;
-  size_t old = m_count;
-  if (i > old && m_present.empty()) m_present.assign(old, 1);
+  const size_t old = m_count;
+  // Gaps need the presence table even when the array was empty before.
+  const bool tracked = !m_present.empty() || i > old;
   if (!resize(i + 1)) return false;
-  if (!m_present.empty()) {
+  if (tracked) {
+    m_present.resize(m_count, 1);
     for (size_t k = old; k < i; ++k) m_present[k] = 0;
     m_present[i] = 1;
   }
