@@ -119,14 +119,14 @@ bool blendShape(EvalContext& ctx, Node& n, const PlugPath& plug, Value& out) {
   Targets targets(ctx, n, *in, delta);
   bool any = false;
   std::vector<Item> items;
-  for (int32_t t : n.existingIndices(itg)) {
+  for (int32_t t : usedIndices(ctx.scene(), n, itg)) {
     double weight = 0;
     valueAsDouble(ctx.input(n, wArr.withIndex(t)), weight);
     if (weight == 0 || !std::isfinite(weight)) continue;
     PlugPath itemArray = itg.withIndex(t);
     itemArray.push(itiA);
     items.clear();
-    for (int32_t idx : n.existingIndices(itemArray))
+    for (int32_t idx : usedIndices(ctx.scene(), n, itemArray))
       if (idx > kItemBase && idx <= kItemLast) items.push_back({(idx - kItemBase) / 1000.0, idx});
     if (items.empty()) continue;
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.weight < b.weight; });

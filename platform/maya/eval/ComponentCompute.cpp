@@ -91,18 +91,6 @@ bool polySeparate(EvalContext& ctx, Node& n, const PlugPath& plug, Value& out) {
   return true;
 }
 
-// Logical indices of an array plug that are stored or connected, ascending.
-std::vector<int32_t> usedIndices(Scene& scene, Node& n, const PlugPath& array) {
-  std::vector<int32_t> idx = n.existingIndices(array);
-  for (const Connection& c : scene.connections().connectionsUnder(PlugRef{&n, array}))
-    if (c.dst.node == &n && c.dst.path.depth >= array.depth)
-      idx.push_back(c.dst.path.steps[size_t(array.depth) - 1].index);
-  std::sort(idx.begin(), idx.end());
-  idx.erase(std::unique(idx.begin(), idx.end()), idx.end());
-  idx.erase(std::remove_if(idx.begin(), idx.end(), [](int32_t i) { return i < 0; }), idx.end());
-  return idx;
-}
-
 bool polyUnite(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   PlugPath ip = path1(n, "ip"), im = path1(n, "im");
   if (ip.empty() || im.empty()) return false;

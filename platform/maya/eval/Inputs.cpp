@@ -68,6 +68,18 @@ std::shared_ptr<const MeshData> inMesh(EvalContext& ctx, Node& node, const PlugP
   return meshOf(ctx.input(node, plug));
 }
 
+// Logical indices of an array plug that are stored or connected, ascending.
+std::vector<int32_t> usedIndices(Scene& scene, Node& n, const PlugPath& array) {
+  std::vector<int32_t> idx = n.existingIndices(array);
+  for (const Connection& c : scene.connections().connectionsUnder(PlugRef{&n, array}))
+    if (c.dst.node == &n && c.dst.path.depth >= array.depth)
+      idx.push_back(c.dst.path.steps[size_t(array.depth) - 1].index);
+  std::sort(idx.begin(), idx.end());
+  idx.erase(std::unique(idx.begin(), idx.end()), idx.end());
+  idx.erase(std::remove_if(idx.begin(), idx.end(), [](int32_t i) { return i < 0; }), idx.end());
+  return idx;
+}
+
 std::vector<uint8_t> componentMask(const ComponentListData* list, ComponentType type, size_t n,
                                    size_t* outOfRange) {
   std::vector<uint8_t> mask(n, 0);

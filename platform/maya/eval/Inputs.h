@@ -6,6 +6,7 @@
 #include "engine/Matrix.h"
 #include "engine/MeshData.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 
 #include <memory>
 #include <string_view>
@@ -22,6 +23,9 @@ Mat4 inMatrix(EvalContext& ctx, Node& node, const PlugPath& plug, bool* present 
 Mat4 inMatrix(EvalContext& ctx, Node& node, std::string_view name, bool* present = nullptr);
 std::shared_ptr<const ComponentListData> inComponents(EvalContext& ctx, Node& node, std::string_view name);
 std::shared_ptr<const MeshData> inMesh(EvalContext& ctx, Node& node, const PlugPath& plug);
+
+// Logical indices of an array plug that are stored or connected, ascending.
+std::vector<int32_t> usedIndices(Scene& scene, Node& node, const PlugPath& array);
 
 // Marks the members of a component list of one type in a table of n entries; "[*]"
 // marks all. Indices past n are counted in `outOfRange`.

@@ -1,0 +1,177 @@
+// The component plumbing: groupParts, deleteComponent, polySeparate, polyUnite,
+// transformGeometry, polyTriangulate and polyMergeVert, on small meshes with
+// hand-computed results.
+#include "EvalFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace evaltest;
+
+namespace {
+
+// Three quads in a row: points 0..3 along y = 0, 4..7 along y = 1.
+const Points kRow = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}};
+const Faces kRowFaces = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}};
+
+// A shape "outShape" fed by node "op" (its output plug `out`), which reads the stored
+// mesh "srcShape" through its input plug `in`.
+std::string chain(const std::string& type, const std::string& attrs, const std::string& in, const std::string& out,
+                  const Points& pts = kRow, const Faces& fcs = kRowFaces) {
+  return "createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", pts, fcs, true) +
+         "createNode transform -n \"result\";\ncreateNode mesh -n \"outShape\" -p \"result\";\n"
+         "createNode " + type + " -n \"op\";\n" + attrs +
+         "connectAttr \"srcShape.o\" \"op." + in + "\";\n"
+         "connectAttr \"op." + out + "\" \"outShape.i\";\n";
+}
+
+// Faces equal up to where each loop starts.
+bool sameLoop(std::vector<int32_t> a, std::vector<int32_t> b) {
+  if (a.size() != b.size()) return false;
+  for (size_t r = 0; r < a.size(); ++r) {
+    if (a == b) return true;
+    std::rotate(a.begin(), a.begin() + 1, a.end());
+  }
+  return a == b;
+}
+
+}  // namespace
+
+TEST(ComponentHistory, GroupPartsMakesAnObjectGroup) {
+  auto scene = readScene(chain("groupParts", "\tsetAttr \".ic\" -type \"componentList\" 2 \"f[0]\" \"f[2]\";\n", "ig", "og") +
+                         "createNode groupId -n \"gid\";\n\tsetAttr \".id\" 7;\nconnectAttr \"gid.id\" \"op.gi\";\n");
+  auto m = mesh(*scene, "outShape");
+  EXPECT_EQ(faces(*m), kRowFaces);
+  ASSERT_EQ(m->objectGroups.size(), 1u);
+  EXPECT_EQ(m->objectGroups[0].id, 7);
+  EXPECT_EQ(m->objectGroups[0].faces, (std::vector<int32_t>{0, 2}));
+}
+
+TEST(ComponentHistory, DeleteComponent) {
+  struct Case {
+    const char* components;
+    size_t points;
+    Faces faces;
+  } cases[] = {
+      // The middle face goes; every point is still used.
+      {"\"f[1]\"", 8, {{0, 1, 5, 4}, {2, 3, 7, 6}}},
+      // Edge 1 (points 1-5) goes: its two faces become one; its points stay.
+      {"\"e[1]\"", 8, {{0, 1, 2, 6, 5, 4}, {2, 3, 7, 6}}},
+      // Point 5 goes with its edges: faces 0 and 1 merge around it, later points shift down.
+      {"\"vtx[5]\"", 7, {{0, 1, 2, 5, 4}, {2, 3, 6, 5}}},
+      // Two faces in one list.
+      {"\"f[0:1]\"", 4, {{0, 1, 3, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    auto scene = readScene(chain("deleteComponent",
+                                 std::string("\tsetAttr \".dc\" -type \"componentList\" 1 ") + c.components + ";\n",
+                                 "ig", "og"));
+    auto m = mesh(*scene, "outShape");
+    EXPECT_EQ(m->points.size(), c.points);
+    ASSERT_EQ(m->faceCount(), c.faces.size());
+    for (size_t f = 0; f < c.faces.size(); ++f)
+      EXPECT_TRUE(sameLoop(face(*m, f), c.faces[f])) << "face " << f;
+  }
+}
+
+TEST(ComponentHistory, SeparatedMeshGivesOneShapePerShell) {
+  // Two quads that share no point; Maya routes each shell through a groupParts of all
+  // its faces into its own shape.
+  const Points pts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
+  const Faces fcs = {{4, 5, 6, 7}, {0, 1, 2, 3}};
+  std::string s = "createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", pts, fcs, true) +
+                  "createNode polySeparate -n \"sep\";\n\tsetAttr \".ic\" 2;\n\tsetAttr -s 2 \".out\";\n";
+  for (int i = 0; i < 2; ++i) {
+    const std::string n = std::to_string(i);
+    s += "createNode transform -n \"part" + n + "\";\ncreateNode mesh -n \"part" + n + "Shape\" -p \"part" + n + "\";\n"
+         "createNode groupParts -n \"gp" + n + "\";\n\tsetAttr \".ic\" -type \"componentList\" 1 \"f[0]\";\n"
+         "connectAttr \"sep.out[" + n + "]\" \"gp" + n + ".ig\";\n"
+         "connectAttr \"gp" + n + ".og\" \"part" + n + "Shape.i\";\n";
+  }
+  s += "connectAttr \"srcShape.o\" \"sep.ip\";\n";
+  auto scene = readScene(s);
+  // Shells in the order of their first face; points keep their relative order.
+  auto a = mesh(*scene, "part0Shape");
+  expectPoints(*a, {{5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}});
+  EXPECT_EQ(faces(*a), (Faces{{0, 1, 2, 3}}));
+  auto b = mesh(*scene, "part1Shape");
+  expectPoints(*b, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  EXPECT_EQ(faces(*b), (Faces{{0, 1, 2, 3}}));
+}
+
+TEST(ComponentHistory, UniteTakesEachInputThroughItsWorldMatrix) {
+  const Points quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  std::string s = "createNode transform -n \"a\";\n\tsetAttr \".t\" -type \"double3\" 10 0 0 ;\n" +
+                  meshBlock("aShape", "a", quad, {{0, 1, 2, 3}}, true) +
+                  "createNode transform -n \"b\";\n\tsetAttr \".s\" -type \"double3\" 2 2 2 ;\n" +
+                  meshBlock("bShape", "b", quad, {{0, 1, 2, 3}}, true) +
+                  "createNode transform -n \"united\";\ncreateNode mesh -n \"unitedShape\" -p \"united\";\n"
+                  "createNode polyUnite -n \"unite\";\n\tsetAttr -s 2 \".ip\";\n\tsetAttr -s 2 \".im\";\n"
+                  "connectAttr \"aShape.o\" \"unite.ip[0]\";\nconnectAttr \"bShape.o\" \"unite.ip[1]\";\n"
+                  "connectAttr \"aShape.wm\" \"unite.im[0]\";\nconnectAttr \"bShape.wm\" \"unite.im[1]\";\n"
+                  "connectAttr \"unite.out\" \"unitedShape.i\";\n";
+  auto scene = readScene(s);
+  auto m = mesh(*scene, "unitedShape");
+  expectPoints(*m, {{10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+  EXPECT_EQ(faces(*m), (Faces{{0, 1, 2, 3}, {4, 5, 6, 7}}));
+}
+
+TEST(ComponentHistory, TransformGeometry) {
+  // Scale 2 then move by (0, 0, 1); inverted, the same matrix undoes that.
+  const char* txf = "\tsetAttr \".txf\" -type \"matrix\" 2 0 0 0 0 2 0 0 0 0 2 0 0 0 1 1;\n";
+  auto scene = readScene(chain("transformGeometry", txf, "ig", "og"));
+  auto m = mesh(*scene, "outShape");
+  ASSERT_EQ(m->points.size(), 8u);
+  EXPECT_NEAR(m->points[7].x, 6, 1e-6);
+  EXPECT_NEAR(m->points[7].y, 2, 1e-6);
+  EXPECT_NEAR(m->points[7].z, 1, 1e-6);
+  auto inverted = readScene(chain("transformGeometry", std::string(txf) + "\tsetAttr \".itf\" yes;\n", "ig", "og"));
+  auto mi = mesh(*inverted, "outShape");
+  EXPECT_NEAR(mi->points[7].x, 1.5, 1e-6);
+  EXPECT_NEAR(mi->points[7].z, -0.5, 1e-6);
+  EXPECT_EQ(faces(*mi), kRowFaces);
+}
+
+TEST(ComponentHistory, TriangulateSplitsTheChosenFaces) {
+  struct Case {
+    const char* attrs;
+    size_t faces;
+  } cases[] = {{"", 6}, {"\tsetAttr \".ics\" -type \"componentList\" 1 \"f[1]\";\n", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    auto scene = readScene(chain("polyTriangulate", c.attrs, "ip", "out"));
+    auto m = mesh(*scene, "outShape");
+    EXPECT_EQ(m->points.size(), 8u);
+    ASSERT_EQ(m->faceCount(), c.faces);
+    // The triangles of a quad cover its four corners and keep its orientation.
+    double area = 0;
+    for (size_t f = 0; f < m->faceCount(); ++f) {
+      auto v = face(*m, f);
+      for (size_t k = 0; k < v.size(); ++k) {
+        const auto &p = m->points[size_t(v[k])], &q = m->points[size_t(v[(k + 1) % v.size()])];
+        area += 0.5 * (double(p.x) * q.y - double(q.x) * p.y);
+      }
+    }
+    EXPECT_NEAR(area, 3, 1e-6);
+  }
+}
+
+TEST(ComponentHistory, MergeVerticesCloserThanTheDistance) {
+  // Two quads side by side with their own copies of the shared edge (points 1, 2 and 4, 7).
+  const Points pts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1.001, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1.001, 0}};
+  const Faces fcs = {{0, 1, 2, 3}, {4, 5, 6, 7}};
+  auto scene = readScene(chain("polyMergeVert",
+                               "\tsetAttr \".ics\" -type \"componentList\" 1 \"vtx[0:7]\";\n\tsetAttr \".d\" 0.01;\n",
+                               "ip", "out", pts, fcs));
+  auto m = mesh(*scene, "outShape");
+  // Merged points sit at the average of their group and take the lowest index.
+  expectPoints(*m, {{0, 0, 0}, {1.0005, 0, 0}, {1, 1.0005, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}});
+  EXPECT_EQ(faces(*m), (Faces{{0, 1, 2, 3}, {1, 4, 5, 2}}));
+  // Closer than 0.0001 only: nothing merges.
+  auto none = readScene(chain("polyMergeVert",
+                              "\tsetAttr \".ics\" -type \"componentList\" 1 \"vtx[0:7]\";\n\tsetAttr \".d\" 0.0001;\n",
+                              "ip", "out", pts, fcs));
+  EXPECT_EQ(mesh(*none, "outShape")->points.size(), 8u);
+}
