@@ -17,6 +17,20 @@ inline const char* tokenEnd(const char* p, const char* e) {
   while (p < e && (unsigned char)*p > ' ') ++p;
   return p;
 }
+// The common case of the big index lists: a short plain decimal integer. False leaves
+// everything else (long, malformed, words) to the general path.
+inline bool shortInt(const char*& p, const char* e, int64_t& out) {
+  const char* q = p;
+  const bool neg = q < e && *q == '-';
+  if (neg) ++q;
+  const char* d0 = q;
+  uint64_t v = 0;
+  while (q < e && unsigned(*q - '0') < 10u && q - d0 < 18) v = v * 10 + unsigned(*q++ - '0');
+  if (q == d0 || (q < e && (unsigned char)*q > ' ')) return false;
+  out = neg ? -int64_t(v) : int64_t(v);
+  p = q;
+  return true;
+}
 }  // namespace
 
 bool NumberScan::more() {
@@ -56,6 +70,10 @@ bool NumberScan::nextFloat(float& out) {
 bool NumberScan::nextInt64(int64_t& out) {
   const char* p = skipBlanks(m_p, m_e);
   if (p < m_e && *p == '+') ++p;
+  if (shortInt(p, m_e, out)) {
+    m_p = p;
+    return true;
+  }
   auto r = std::from_chars(p, m_e, out);
   if (r.ec == std::errc() && (r.ptr == m_e || (unsigned char)*r.ptr <= ' ')) {
     m_p = r.ptr;

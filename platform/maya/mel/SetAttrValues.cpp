@@ -147,7 +147,8 @@ bool parseSubd(NumberScan& ns, mse::Value& out, std::string* why) {
 }  // namespace
 
 bool parsePolyFaces(NumberScan& ns, mse::PolyFacesData& faces, int64_t expectFaces, std::string* why) {
-  static thread_local std::vector<int32_t> ids;
+  static thread_local std::vector<int32_t> idsStore;
+  std::vector<int32_t>& ids = idsStore;  // one TLS lookup per chunk, not per record
   int64_t added = 0;
   bool haveLoop = false;
   std::string_view w;
