@@ -1,0 +1,97 @@
+// skarvel-maya, the host side, against the exchange process it starts itself: results
+// on success, one line on standard error and a non-zero exit on every failure.
+#include "ExchangeTest.h"
+
+#include <3DKiv.h>
+#include <KivTools/WindowLookup.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct ToolRun {
+  std::optional<int> code;
+  std::string output;
+};
+
+std::string ToolPath() { return std::string(SKV_BIN_DIR) + "/skarvel-maya"; }
+
+}  // namespace
+
+class ToolTest : public ExchangeTest {
+ protected:
+  ToolRun Run(const std::vector<std::string>& args) {
+    ExchangeChild tool(env, ToolPath(), args);
+    EXPECT_TRUE(tool.Started()) << tool.StartError();
+    ToolRun run;
+    run.code = tool.WaitExit(kRequestTimeoutMs);
+    run.output = tool.Output();
+    return run;
+  }
+  void TearDown() override {
+    // The exchange process it started ends with the quit; nothing outlives the test.
+    if (FindWindowByClassName(kExchangeWindowClass)) {
+      EXPECT_EQ(Run({"quit"}).code, 0);
+    }
+  }
+};
+
+TEST_F(ToolTest, ReadsAndWritesThroughTheExchangeProcessItStarts) {
+  const std::string json = env.Path("files/scene.json");
+  ToolRun read = Run({"read", SamplePath(), json});
+  EXPECT_EQ(read.code, 0) << read.output;
+  EXPECT_EQ(read.output, "") << "on a pipe only errors are printed";
+  C3DIo loader(CFileNameSpec(CString::FromUtf8(json), 0), KIV_IO_QUIET, nullptr);
+  std::unique_ptr<C3DScene> scene(loader.Load(nullptr));
+  ASSERT_NE(scene, nullptr) << loader.GetLastError();
+  EXPECT_GT(scene->GetNodeNbr(), 0u);
+
+  // The second call reuses the running process.
+  ASSERT_NE(FindWindowByClassName(kExchangeWindowClass), nullptr);
+  ToolRun write = Run({"write", json, env.Path("files/back.ma")});
+  EXPECT_EQ(write.code, 0) << write.output;
+  EXPECT_EQ(env.ReadFile("files/back.ma").rfind("//Maya ASCII", 0), 0u);
+
+  EXPECT_EQ(Run({"quit"}).code, 0);
+  EXPECT_EQ(FindWindowByClassName(kExchangeWindowClass), nullptr);
+  EXPECT_EQ(Run({"quit"}).code, 0) << "quit with nothing running";
+}
+
+TEST_F(ToolTest, EveryFailureIsOneLineAndANonZeroExit) {
+  env.WriteFile("files/notes.ma", "just text\n");
+  env.WriteFile("files/notes.txt", "just text\n");
+  ASSERT_EQ(Run({"read", SamplePath(), env.Path("files/scene.json")}).code, 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {{"read", env.Path("files/missing.ma"), env.Path("files/o.json")}, "file not found"},
+      {{"read", env.Path("files/notes.txt"), env.Path("files/o.json")}, "not a Maya scene file"},
+      {{"read", env.Path("files/notes.ma"), env.Path("files/o.json")}, "nothing convertible in the file"},
+      {{"read", SamplePath(), env.Path("files/o.xyz")}, "unsupported output format"},
+      {{"read", SamplePath(), env.Path("no/such/folder/o.json")}, "o.json"},
+      {{"write", env.Path("files/missing.json"), env.Path("files/o.ma")}, "file not found"},
+      {{"write", env.Path("files/scene.json"), env.Path("no/such/folder/o.ma")}, "output not written"},
+      {{"write", env.Path("files/scene.json"), env.Path("files/o.fbx")}, "not a Maya scene file name"},
+      {{"frobnicate"}, "(see --help)"},
+  };
+  // --maya chooses the program only when none runs: these come after a quit.
+  const size_t running = cases.size();
+  for (const char* version : {"2016", "2015", "2014", "2010"})
+    if (access(DeliverablePath(version).c_str(), X_OK) != 0)
+      cases.push_back({{"--maya", version, "read", SamplePath(), env.Path("files/o.json")},
+                       "exchange process could not be started"});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (i == running) ASSERT_EQ(Run({"quit"}).code, 0);
+    const ToolRun run = Run(c.args);
+    const std::string label = c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+    ASSERT_TRUE(run.code.has_value()) << label;
+    EXPECT_NE(*run.code, 0) << label;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << label << ":\n" << run.output;
+    EXPECT_EQ(run.output.rfind("skarvel-maya: ", 0), 0u) << label << ":\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << label << ":\n" << run.output;
+  }
+}
