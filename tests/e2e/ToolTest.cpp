@@ -85,7 +85,9 @@ TEST_F(ToolTest, EveryFailureIsOneLineAndANonZeroExit) {
                        "exchange process could not be started"});
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
-    if (i == running) ASSERT_EQ(Run({"quit"}).code, 0);
+    if (i == running) {
+      ASSERT_EQ(Run({"quit"}).code, 0);
+    }
     const ToolRun run = Run(c.args);
     const std::string label = c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
     ASSERT_TRUE(run.code.has_value()) << label;
