@@ -1,5 +1,6 @@
-// On the corpus: meshes read with polygons before and after evaluation, and every
-// history made only of node types the evaluator computes reads with polygons.
+// On the corpus: the share of accepted meshes that read with polygons before and after
+// evaluation, the node types that keep the rest from it, and every history made only of
+// node types the evaluator computes reading with polygons.
 #include "EvalFixture.h"
 
 #include "engine/Evaluate.h"
@@ -7,49 +8,73 @@
 #include "engine/Node.h"
 #include "engine/Report.h"
 #include "engine/Schemas.h"
+#include "engine/TypedData.h"
+#include "engine/ComponentList.h"
 #include "ma/MaReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The node types the evaluator computes (mesh shapes and group ids included).
 const std::set<std::string> kComputed = {
     "mesh", "polyCube", "polyPlane", "polySphere", "polyCylinder", "polyCone", "polyTorus", "groupId",
     "groupParts", "polySeparate", "polyUnite", "deleteComponent", "transformGeometry", "polyTriangulate",
     "polyMergeVert", "polyTweak", "tweak", "skinCluster", "blendShape", "polyTweakUV", "polyPlanarProj",
-    "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyLayoutUV", "polySoftEdge",
-    "polyNormal", "createColorSet", "polyColorPerVertex"};
+    "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
+    "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex"};
 
-// Node types on the geometry path into a shape's inMesh (connections into mesh or
-// generic geometry plugs).
-void historyTypes(mse::Scene& scene, mse::Node* n, std::set<const mse::Node*>& seen, std::set<std::string>& types) {
-  if (!seen.insert(n).second) return;
-  types.insert(n->typeName());
-  for (const mse::Connection& c : scene.connections().connectionsOf(n)) {
-    if (c.dst.node != n || !c.dst.path.attr()) continue;
-    const mse::DataKind k = c.dst.path.attr()->kind;
-    if (k != mse::DataKind::Mesh && k != mse::DataKind::Generic) continue;
-    historyTypes(scene, c.src.node, seen, types);
-  }
-}
-
-TEST(CorpusHistory, AcceptedMeshesReadWithPolygons) {
-  mse::setLogEcho(false);
-  mse::ensureSchemas();
+std::vector<fs::path> corpusFiles() {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(SKV_CORPUS_DIR, ec))
     if (e.path().extension() == ".ma") files.push_back(e.path());
-  if (files.empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
   std::sort(files.begin(), files.end());
-  size_t accepted = 0, before = 0, after = 0, supported = 0;
-  std::map<std::string, int> blocking;
+  return files;
+}
+
+// Node types on the geometry path into a node: mesh or generic outputs of shapes and
+// DG nodes into declared mesh or generic inputs. Unknown nodes end the path (they hold
+// only text), as do matrices, messages and attributes no schema declares.
+void historyTypes(mse::Scene& scene, mse::Node* n, std::set<const mse::Node*>& seen, std::set<std::string>& types) {
+  if (!seen.insert(n).second) return;
+  types.insert(n->typeName());
+  if (n->type()->unknown) return;
+  for (const mse::Connection& c : scene.connections().connectionsOf(n)) {
+    const mse::AttrDef* da = c.dst.path.attr();
+    const mse::AttrDef* sa = c.src.path.attr();
+    if (c.dst.node != n || !da || da->has(mse::kAttrImplicit)) continue;
+    auto geometric = [](const mse::AttrDef* a) {
+      return !a || a->kind == mse::DataKind::Mesh || a->kind == mse::DataKind::Generic;
+    };
+    if (!geometric(da) || !geometric(sa)) continue;
+    if (c.src.node->type()->isDag() && !c.src.node->type()->isA("mesh")) continue;
+    historyTypes(scene, c.src.node, seen, types);
+  }
+}
+
+bool hasHistory(mse::Scene& scene, mse::Node* shape) {
+  mse::PlugPath in;
+  in.push(shape->findAttr("i"));
+  return scene.connections().sourceOf(mse::PlugRef{shape, in}) != nullptr;
+}
+
+}  // namespace
+
+TEST(CorpusHistory, AcceptedMeshesReadWithPolygons) {
+  mse::setLogEcho(false);
+  mse::ensureSchemas();
+  const auto files = corpusFiles();
+  if (files.empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
+  size_t accepted = 0, stored = 0, history = 0, before = 0, after = 0, computable = 0;
+  std::map<std::string, int> blocking;  // node type -> meshes it keeps without polygons
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
     auto scene = mse::Scene::createForRead();
@@ -57,14 +82,15 @@ TEST(CorpusHistory, AcceptedMeshesReadWithPolygons) {
     if (!ma::readMayaAscii(*scene, f.string(), r)) continue;
     for (mse::Node* m : evaltest::acceptedMeshes(*scene)) {
       ++accepted;
-      auto stored = mse::buildMeshFromAttributes(*m, nullptr);
-      const mse::PlugPath in = [&] { mse::PlugPath p; p.push(m->findAttr("i")); return p; }();
-      const bool history = scene->connections().sourceOf(mse::PlugRef{m, in}) != nullptr;
-      if (!history && stored && stored->faceCount()) ++before;
-      auto g = mse::meshGeometry(*scene, *m);
-      const bool has = g && g->faceCount() > 0;
+      const bool driven = hasHistory(*scene, m);
+      (driven ? history : stored) += 1;
+      if (!driven) {
+        auto own = mse::buildMeshFromAttributes(*m, nullptr);
+        before += own && own->faceCount() > 0;
+      }
+      const bool has = mse::meshGeometry(*scene, *m)->faceCount() > 0;
       after += has;
-      if (!history) continue;
+      if (!driven) continue;
       std::set<const mse::Node*> seen;
       std::set<std::string> types;
       historyTypes(*scene, m, seen, types);
@@ -72,18 +98,58 @@ TEST(CorpusHistory, AcceptedMeshesReadWithPolygons) {
       for (const auto& t : types)
         if (!kComputed.count(t)) missing.push_back(t);
       if (missing.empty()) {
-        ++supported;
-        EXPECT_TRUE(has) << m->name() << " has a history of computed types only but reads without polygons";
-      } else {
+        ++computable;
+        EXPECT_TRUE(has) << m->name() << " has a history of computed node types only but reads without polygons";
+      } else if (!has) {
         for (const auto& t : missing) ++blocking[t];
       }
     }
   }
-  std::printf("corpus: %zu accepted meshes; with polygons before evaluation %zu (%.1f%%), after %zu (%.1f%%); "
-              "%zu histories of computed types only\n",
-              accepted, before, accepted ? 100.0 * before / accepted : 0.0, after,
-              accepted ? 100.0 * after / accepted : 0.0, supported);
-  for (const auto& [t, n] : blocking) std::printf("  history type without compute: %s (%d meshes)\n", t.c_str(), n);
+  auto pct = [&](size_t n) { return accepted ? 100.0 * double(n) / double(accepted) : 0.0; };
+  std::printf("corpus: %zu accepted meshes, %zu store their geometry, %zu are driven by history "
+              "(%zu of them by computed node types only)\n",
+              accepted, stored, history, computable);
+  std::printf("  with polygons before evaluation: %zu (%.1f%%), after: %zu (%.1f%%)\n", before, pct(before), after,
+              pct(after));
+  std::vector<std::pair<int, std::string>> byCount;
+  for (const auto& [t, n] : blocking) byCount.emplace_back(-n, t);
+  std::sort(byCount.begin(), byCount.end());
+  for (const auto& [n, t] : byCount) std::printf("  blocked by %s: %d meshes\n", t.c_str(), -n);
 }
 
-}  // namespace
+TEST(CorpusHistory, SeparatedShellsMatchTheGroupsMayaWrote) {
+  // Maya follows each polySeparate output with a groupParts of all the shell's faces, so
+  // the file states how many faces each shell has and in which order the shells come.
+  mse::setLogEcho(false);
+  mse::ensureSchemas();
+  const auto files = corpusFiles();
+  if (files.empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
+  size_t checked = 0;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    auto scene = mse::Scene::createForRead();
+    mse::Report r;
+    if (!ma::readMayaAscii(*scene, f.string(), r)) continue;
+    for (mse::Node* gp : scene->nodes()) {
+      if (gp->typeName() != "groupParts") continue;
+      mse::PlugPath ig, ic;
+      ig.push(gp->findAttr("ig"));
+      ic.push(gp->findAttr("ic"));
+      const mse::PlugRef* src = scene->connections().sourceOf(mse::PlugRef{gp, ig});
+      if (!src || src->node->typeName() != "polySeparate") continue;
+      auto shell = mse::evaluate(*scene, *src->node, src->path);
+      const auto* d = std::get_if<mse::DataPtr>(&shell);
+      auto mesh = d ? mse::dataAs<mse::MeshData>(*d, mse::DataKind::Mesh) : nullptr;
+      if (!mesh) continue;  // the separated mesh's own history is not computable
+      const mse::Value cv = gp->getValue(ic);
+      const auto* cd = std::get_if<mse::DataPtr>(&cv);
+      auto comps = cd ? mse::dataAs<mse::ComponentListData>(*cd, mse::DataKind::ComponentList) : nullptr;
+      ASSERT_TRUE(comps);
+      int64_t last = -1;
+      for (const auto& range : comps->ranges) last = std::max<int64_t>(last, std::max(range.first, range.last));
+      EXPECT_EQ(int64_t(mesh->faceCount()), last + 1) << src->node->name() << ".out[" << src->path.index() << "]";
+      ++checked;
+    }
+  }
+  std::printf("corpus: %zu separated shells checked against their groupParts\n", checked);
+}

@@ -13,10 +13,10 @@ TEST(PassThrough, GeometryIsUnchanged) {
     const char* type;
     const char* in;
     const char* out;
-  } cases[] = {{"polyTweakUV", "ip", "out"},   {"polyPlanarProj", "ip", "out"}, {"polyAutoProj", "ip", "out"},
-               {"polyCylProj", "ip", "out"},   {"polySphProj", "ip", "out"},    {"polyMapCut", "ip", "out"},
-               {"polyMapSew", "ip", "out"},    {"polyLayoutUV", "ip", "out"},   {"polySoftEdge", "ip", "out"},
-               {"polyNormal", "ip", "out"},    {"polyColorPerVertex", "ip", "out"},
+  } cases[] = {{"polyTweakUV", "ip", "out"},    {"polyPlanarProj", "ip", "out"}, {"polyAutoProj", "ip", "out"},
+               {"polyCylProj", "ip", "out"},    {"polySphProj", "ip", "out"},    {"polyMapCut", "ip", "out"},
+               {"polyMapSew", "ip", "out"},     {"polyMapSewMove", "ip", "out"}, {"polyLayoutUV", "ip", "out"},
+               {"polySoftEdge", "ip", "out"},   {"polyNormal", "ip", "out"},     {"polyColorPerVertex", "ip", "out"},
                {"createColorSet", "ig", "og"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

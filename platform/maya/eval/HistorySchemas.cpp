@@ -89,6 +89,8 @@ void declareModifiers() {
   add(normal, {enumeration("normalMode", "nm"), boolean("userNormalMode", "unm")});
   type("polyMapCut", "polyModifier", MFn::kPolyModifier);
   type("polyMapSew", "polyModifier", MFn::kPolyModifier);
+  NodeType* sewMove = type("polyMapSewMove", "polyModifier", MFn::kPolyModifier);
+  add(sewMove, {integer("numberFaces", "nf", 10), boolean("limitPieceSize", "lps"), text("uvSetName", "uvs")});
 
   NodeType* planar = type("polyPlanarProj", "polyModifierUV", MFn::kPolyModifier);
   add(planar, {triple("projectionCenter", "pc", DataKind::DoubleLinear), triple("rotate", "ro", DataKind::DoubleAngle),

@@ -15,7 +15,7 @@ bool fromInput(EvalContext& ctx, Node& n, const char* input, Value& out) {
 
 const bool kRegistered = [] {
   for (const char* t : {"polyTweakUV", "polyPlanarProj", "polyAutoProj", "polyCylProj", "polySphProj",
-                        "polyMapCut", "polyMapSew", "polyLayoutUV", "polySoftEdge", "polyNormal",
+                        "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV", "polySoftEdge", "polyNormal",
                         "polyColorPerVertex"})
     registerCompute(t, [](EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
       return fromInput(ctx, n, "ip", out);
