@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <unistd.h>
 
 namespace {
@@ -26,31 +27,47 @@ std::string join(const std::vector<std::string>& v) {
 
 }  // namespace
 
-TEST(MbRoundTrip, BinarySaveMatchesAsciiSaveForEveryCorpusScene) {
-  auto files = mbtest::corpusFiles(".mb");
-  auto ascii = mbtest::corpusFiles(".ma");
-  files.insert(files.end(), ascii.begin(), ascii.end());
-  if (files.empty()) GTEST_SKIP() << "corpus not found at " << mbtest::corpusDir();
+// Corpus scenes of both kinds by file name; one empty name when the corpus is missing.
+std::vector<std::string> sceneNames() {
+  std::vector<std::string> out;
+  for (const char* ext : {".mb", ".ma"})
+    for (const auto& f : mbtest::corpusFiles(ext)) out.push_back(f.filename().string());
+  if (out.empty()) out.push_back("");
+  return out;
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string s = info.param.empty() ? "corpus_missing" : info.param;
+  for (char& c : s)
+    if (!std::isalnum((unsigned char)c)) c = '_';
+  return s;
+}
+
+// One test per file, so each stays short under the sanitizers and a failure names it.
+class MbRoundTripScene : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MbRoundTripScene, BinarySaveMatchesAsciiSave) {
+  if (GetParam().empty()) GTEST_SKIP() << "corpus not found at " << mbtest::corpusDir();
   mse::setLogEcho(false);
   const auto dir = scratchDir();
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.filename().string());
-    std::string err;
-    ASSERT_TRUE(mbtest::openFile(f.string(), err)) << err;
-    const std::string mbPath = (dir / "scene.mb").string(), maPath = (dir / "scene.ma").string();
-    // Both saves from one open: nodes the file does not hold (startup cameras) get new
-    // uuids with every new scene.
-    ASSERT_TRUE(mbtest::saveFile(mbPath, "mayaBinary", err)) << err;
-    ASSERT_TRUE(mbtest::saveFile(maPath, "mayaAscii", err)) << err;
-    auto viaBinary = mbtest::loadFile(mbPath, err);
-    ASSERT_TRUE(viaBinary) << err;
-    auto viaAscii = mbtest::loadFile(maPath, err);
-    ASSERT_TRUE(viaAscii) << err;
-    auto diffs = mbtest::diffScenes(*viaBinary, *viaAscii);
-    EXPECT_TRUE(diffs.empty()) << join(diffs);
-  }
+  const std::string path = (mbtest::corpusDir() / GetParam()).string();
+  std::string err;
+  ASSERT_TRUE(mbtest::openFile(path, err)) << err;
+  const std::string mbPath = (dir / "scene.mb").string(), maPath = (dir / "scene.ma").string();
+  // Both saves from one open: nodes the file does not hold (startup cameras) get new
+  // uuids with every new scene.
+  ASSERT_TRUE(mbtest::saveFile(mbPath, "mayaBinary", err)) << err;
+  ASSERT_TRUE(mbtest::saveFile(maPath, "mayaAscii", err)) << err;
+  auto viaBinary = mbtest::loadFile(mbPath, err);
+  ASSERT_TRUE(viaBinary) << err;
+  auto viaAscii = mbtest::loadFile(maPath, err);
+  ASSERT_TRUE(viaAscii) << err;
+  auto diffs = mbtest::diffScenes(*viaBinary, *viaAscii);
+  EXPECT_TRUE(diffs.empty()) << join(diffs);
   std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, MbRoundTripScene, ::testing::ValuesIn(sceneNames()), testName);
 
 TEST(MbRoundTrip, BinaryFilesOfEveryVersionReadBack) {
   auto files = mbtest::corpusFiles(".mb");

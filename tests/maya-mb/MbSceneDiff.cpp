@@ -113,14 +113,29 @@ bool mapPath(const mse::Node& to, const mse::PlugPath& p, mse::PlugPath& out) {
   return true;
 }
 
+// An element of 1e20 in every component is a normal that is not set: binary files pad
+// the normals of every face-vertex with them, ASCII files stop at the last one set.
+bool present(const mse::DenseArray* d, size_t i) {
+  if (!d || !d->exists(i)) return false;
+  for (int c = 0; c < d->width(); ++c)
+    if (d->get(i, c) != double(1e20f)) return true;
+  return d->width() < 3;
+}
+
+size_t presentCount(const mse::DenseArray* d) {
+  size_t n = 0;
+  for (size_t i = 0; d && i < d->size(); ++i) n += present(d, i);
+  return n;
+}
+
 std::string denseDiff(const mse::DenseArray* a, const mse::DenseArray* b) {
-  size_t na = a ? a->existingCount() : 0, nb = b ? b->existingCount() : 0;
+  size_t na = presentCount(a), nb = presentCount(b);
   if (na != nb) return "element count " + std::to_string(na) + " vs " + std::to_string(nb);
   if (!na) return {};
   const bool single = a->scalar() == mse::Scalar::F32 || b->scalar() == mse::Scalar::F32;
   for (size_t i = 0; i < std::max(a->size(), b->size()); ++i) {
-    if (a->exists(i) != b->exists(i)) return "element " + std::to_string(i) + " present on one side";
-    if (!a->exists(i)) continue;
+    if (present(a, i) != present(b, i)) return "element " + std::to_string(i) + " present on one side";
+    if (!present(a, i)) continue;
     for (int c = 0; c < a->width(); ++c)
       if (!close(a->get(i, c), b->get(i, c), single))
         return "element " + std::to_string(i) + "[" + std::to_string(c) + "] " + std::to_string(a->get(i, c)) +
@@ -217,18 +232,22 @@ void compareNodes(const mse::Node& a, const mse::Node& b, const std::string& k, 
   std::multimap<std::string, std::vector<std::string>> ra, rb;
   for (auto& r : a.rawAttrs()) ra.emplace(r.path, words(r.text));
   for (auto& r : b.rawAttrs()) rb.emplace(r.path, words(r.text));
-  if (ra != rb) {
-    std::string which;
-    for (auto& [p, w] : ra) {
-      auto range = rb.equal_range(p);
+  auto text = [](const mse::Node& n, const std::string& path) {
+    for (auto& r : n.rawAttrs())
+      if (r.path == path) return "\"" + r.text.substr(0, 60) + "\"";
+    return std::string("(none)");
+  };
+  for (const auto* side : {&ra, &rb}) {
+    const auto& other = side == &ra ? rb : ra;
+    for (auto& [p, w] : *side) {
+      auto range = other.equal_range(p);
       bool found = false;
       for (auto it = range.first; it != range.second && !found; ++it) found = it->second == w;
-      if (!found) { which = p; break; }
+      if (!found) {
+        diffs.push_back(k + ": attribute kept as text differs: " + p + " " + text(a, p) + " vs " + text(b, p));
+        return;
+      }
     }
-    if (which.empty())
-      for (auto& [p, w] : rb)
-        if (!ra.count(p)) { which = p; break; }
-    diffs.push_back(k + ": attribute kept as text differs: " + which);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "IffTag.h"
 #include "MbAttrChunk.h"
 #include "MbValueText.h"
+#include "MbXformMatrix.h"
 
 #include <charconv>
 #include <vector>
@@ -167,6 +168,16 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
     begin("STR#");
     w.u32(uint32_t(tok.size() > i + 1 ? tok.size() - i - 1 : 0));
     for (size_t k = i + 1; k < tok.size(); ++k) w.cstr(tok[k].text);
+    w.endChunk();
+    return true;
+  }
+  if (type == "matrix" && i < tok.size() && tok[i].quoted && tok[i].text == "xform") {
+    if (!numbers(tok, i + 1, nums) || nums.size() != kXformValues) {
+      why = "an xform matrix that is not 37 numbers";
+      return false;
+    }
+    begin("MATR");
+    w.bytes(encodeXformMatrix(nums));
     w.endChunk();
     return true;
   }

@@ -10,6 +10,7 @@
 #include "MbRawAttrEncode.h"
 #include "MbTypeIds.h"
 #include "MbValueText.h"
+#include "MbXformMatrix.h"
 
 #include "engine/ComponentList.h"
 #include "engine/NurbsData.h"
@@ -257,7 +258,8 @@ class Writer {
   void writeDense(const AttrDef& def, const DenseArray& d, const std::string& path) {
     const int w = d.width();
     const bool single = w == 1;
-    const bool floats = d.scalar() == Scalar::F32;
+    // Single values always go in DBLE chunks, which hold doubles.
+    const bool floats = d.scalar() == Scalar::F32 && !single;
     const char* t = single ? "DBLE" : w == 2 ? (floats ? "FLT2" : "DBL2") : w == 3 ? (floats ? "FLT3" : "DBL3")
                                                                                     : (floats ? "FLT4" : "DBL4");
     // The array size first, then each run of existing elements.
@@ -343,7 +345,9 @@ class Writer {
       case DataKind::Matrix: {
         auto& m = static_cast<const MatrixData&>(d);
         beginAttr("MATR", def, path);
-        for (double x : m.m) m_w.f64(x);
+        if (m.xform.size() == kXformValues) m_w.bytes(encodeXformMatrix(m.xform));
+        else
+          for (double x : m.m) m_w.f64(x);
         return true;
       }
       case DataKind::StringArray: {
@@ -440,6 +444,8 @@ class Writer {
   }
 
   void writeAddAttr(const Node& n, const AttrDef& d) {
+    // Attributes made up for names a file used are recreated by their values, as in ASCII.
+    if (d.has(kAttrImplicit)) return;
     MbAttrRecord r;
     std::string why;
     if (!attrRecordOfDef(d, r, why)) {

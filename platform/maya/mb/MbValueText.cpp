@@ -3,8 +3,10 @@
 #include "ByteCursor.h"
 #include "IffTag.h"
 #include "MbAttrRecord.h"
+#include "MbXformMatrix.h"
 
 #include <cmath>
+#include <vector>
 
 namespace mse::mb {
 
@@ -158,6 +160,14 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
       return ValueTextResult::Statement;
     }
     case tag("MATR"): {
+      std::vector<double> xf;
+      if (decodeXformMatrix(a.data, xf)) {
+        head(t, a);
+        t.word("-type").quoted("matrix").quoted("xform");
+        for (size_t i = 0; i + 1 < xf.size(); ++i) t.num(xf[i]);
+        t.word(xf.back() != 0 ? "yes" : "no");
+        return ValueTextResult::Statement;
+      }
       if (size != 128) return keep("matrix data of " + std::to_string(size) + " bytes");
       head(t, a);
       t.word("-type").quoted("matrix");
