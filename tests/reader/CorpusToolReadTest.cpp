@@ -1,11 +1,10 @@
 // skarvel-maya read on every corpus .ma file, through the real exchange process: each file
 // gives a JSON host scene or the one-line "nothing convertible" error, and every mesh whose
-// geometry the file stores reads with exactly the stored point and face counts.
-#include <algorithm>
+// geometry the file stores reads with exactly the stored point and face counts. One test
+// per file, so each stays short and a failure names its file.
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "StoredMeshScan.h"
 #include "core/CustomDataTags.h"
@@ -15,7 +14,6 @@
 namespace {
 
 using skvtest::CustomString;
-using skvtest::Utf8;
 
 struct SceneDeleter {
   void operator()(C3DScene* scene) const { DeleteMe(scene); }
@@ -27,69 +25,61 @@ ScenePtr LoadHostScene(const std::filesystem::path& file) {
   return ScenePtr(reader.Load(nullptr));
 }
 
-class CorpusToolRead : public skvtest::ConversionTest {};
+class CorpusToolRead : public skvtest::ConversionTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_F(CorpusToolRead, EveryFileGivesJsonOrNothingConvertibleWithTheStoredCounts) {
-  const auto corpus = skvtest::CorpusDir();
-  if (corpus.empty()) GTEST_SKIP() << "corpus not present";
+TEST_P(CorpusToolRead, GivesJsonOrNothingConvertibleWithTheStoredCounts) {
+  if (GetParam().empty()) GTEST_SKIP() << "corpus not present";
   skvtest::SkarvelTool tool;
   if (!tool.Available()) GTEST_SKIP() << tool.Missing();
+  const std::filesystem::path file = skvtest::CorpusDir() / GetParam();
+  const auto json = TempDir() / (file.stem().string() + ".json");
 
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus))
-    if (entry.path().extension() == ".ma") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+  const auto result = tool.Run({"read", file.string(), json.string()});
+  if (result.exitCode != 0) {
+    // One line naming the file and saying why.
+    EXPECT_EQ(result.errors, "skarvel-maya: " + file.string() + ": nothing convertible in the file\n");
+    EXPECT_FALSE(std::filesystem::exists(json));
+    std::printf("[ corpus read ] %s: nothing convertible\n", GetParam().c_str());
+    return;
+  }
+  ScenePtr scene = LoadHostScene(json);
+  ASSERT_NE(scene, nullptr) << "the JSON scene does not load";
+  EXPECT_GT(scene->GetNodeCount(), 0u);
 
-  int converted = 0, nothing = 0, meshes = 0, stored = 0, history = 0, created = 0, withGeometry = 0;
-  for (const auto& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    const auto json = TempDir() / (file.stem().string() + ".json");
-    const auto result = tool.Run({"read", file.string(), json.string()});
-    if (result.exitCode != 0) {
-      // One line naming the file and saying why.
-      EXPECT_EQ(result.errors, "skarvel-maya: " + file.string() + ": nothing convertible in the file\n");
-      EXPECT_FALSE(std::filesystem::exists(json));
-      ++nothing;
+  skvtest::StoredMeshes inFile;
+  ASSERT_TRUE(skvtest::ScanStoredMeshes(file, inFile));
+  int meshes = 0, stored = 0, history = 0, created = 0, withGeometry = 0;
+  for (C3DSceneNode* node : skvtest::NodesOfKind(scene.get(), 1)) {
+    ++meshes;
+    const std::string path = CustomString(node, MYDP);
+    C3DGeomObject* geometry = node->GetGeomObject(0);
+    ASSERT_NE(geometry, nullptr) << path;
+    const UINT points = geometry->GetPointList()->GetCount();
+    const UINT faces = geometry->GetFaceList()->GetCount();
+    if (points > 0 && faces > 0) ++withGeometry;
+    const auto found = inFile.find(skvtest::StoredMeshKey(path));
+    if (found == inFile.end()) {
+      ++created;  // made by the read: a tessellated NURBS or subdivision surface
       continue;
     }
-    ++converted;
-    ScenePtr scene = LoadHostScene(json);
-    ASSERT_NE(scene, nullptr) << "the JSON scene does not load";
-    EXPECT_GT(scene->GetNodeCount(), 0u);
-
-    skvtest::StoredMeshes inFile;
-    ASSERT_TRUE(skvtest::ScanStoredMeshes(file, inFile));
-    for (C3DSceneNode* node : skvtest::NodesOfKind(scene.get(), 1)) {
-      ++meshes;
-      const std::string path = CustomString(node, MYDP);
-      C3DGeomObject* geometry = node->GetGeomObject(0);
-      ASSERT_NE(geometry, nullptr) << path;
-      const UINT points = geometry->GetPointList()->GetCount();
-      const UINT faces = geometry->GetFaceList()->GetCount();
-      if (points > 0 && faces > 0) ++withGeometry;
-      const auto found = inFile.find(skvtest::StoredMeshKey(path));
-      if (found == inFile.end()) {
-        ++created;  // made by the read: a tessellated NURBS or subdivision surface
-        continue;
-      }
-      const skvtest::StoredMesh& mesh = found->second;
-      if (mesh.history) {
-        ++history;
-        continue;
-      }
-      ++stored;
-      if (mesh.sameKey > 1) continue;  // several shapes the file addresses alike
-      // A mesh without polygons reads as nothing; otherwise every vertex and polygon.
-      const long long wantPoints = mesh.faces > 0 ? mesh.points : 0;
-      EXPECT_EQ(points, wantPoints) << path;
-      EXPECT_EQ(faces, mesh.faces) << path;
+    const skvtest::StoredMesh& mesh = found->second;
+    if (mesh.history) {
+      ++history;
+      continue;
     }
+    ++stored;
+    if (mesh.sameKey > 1) continue;  // several shapes the file addresses alike
+    // A mesh without polygons reads as nothing; otherwise every vertex and polygon.
+    const long long wantPoints = mesh.faces > 0 ? mesh.points : 0;
+    EXPECT_EQ(points, wantPoints) << path;
+    EXPECT_EQ(faces, mesh.faces) << path;
   }
-  std::printf("[ corpus read ] %zu .ma files: %d to JSON, %d nothing convertible; %d accepted mesh "
-              "nodes: %d with stored geometry, %d driven by history, %d made from surfaces; %d read with "
-              "points and faces\n",
-              files.size(), converted, nothing, meshes, stored, history, created, withGeometry);
-  EXPECT_GT(converted, 0);
+  std::printf("[ corpus read ] %s: %d mesh nodes: %d stored, %d history, %d from surfaces; %d with points "
+              "and faces\n",
+              GetParam().c_str(), meshes, stored, history, created, withGeometry);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, CorpusToolRead, ::testing::ValuesIn(skvtest::CorpusFileNames(".ma")),
+                         [](const auto& info) { return skvtest::CorpusTestName(info.param); });
 
 }  // namespace

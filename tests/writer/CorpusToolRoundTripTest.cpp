@@ -1,7 +1,7 @@
 // The round trip as a person runs it: skarvel-maya read to JSON, skarvel-maya write of that
-// JSON to a Maya file, and read again, all through the real exchange process. Every corpus
-// file that reads to a scene is written in its own format (.ma as .ma, .mb as .mb).
-#include <algorithm>
+// JSON to a Maya file, and read again, all through the real exchange process. Each corpus
+// file that reads to a scene is written in its own format (.ma as .ma, .mb as .mb); one
+// test per file.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,61 +23,40 @@ ScenePtr LoadHostScene(const std::filesystem::path& file) {
   return ScenePtr(reader.Load(nullptr));
 }
 
-// The files of one format, in shards so that each test stays short.
-struct Shard {
-  const char* extension;
-  int index;
-  int count;
-};
-
-class CorpusToolRoundTrip : public skvtest::ConversionTest, public ::testing::WithParamInterface<Shard> {};
+class CorpusToolRoundTrip : public skvtest::ConversionTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(CorpusToolRoundTrip, ReadWriteReadGivesTheSameMeshesAndGroups) {
-  const Shard shard = GetParam();
-  const std::string extension = shard.extension;
-  const auto corpus = skvtest::CorpusDir();
-  if (corpus.empty()) GTEST_SKIP() << "corpus not present";
+  if (GetParam().empty()) GTEST_SKIP() << "corpus not present";
   skvtest::SkarvelTool tool;
   if (!tool.Available()) GTEST_SKIP() << tool.Missing();
+  const std::filesystem::path file = skvtest::CorpusDir() / GetParam();
+  const std::string stem = file.stem().string();
+  const auto firstJson = TempDir() / (stem + ".first.json");
+  const auto written = TempDir() / (stem + ".written" + file.extension().string());
+  const auto secondJson = TempDir() / (stem + ".second.json");
 
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus))
-    if (entry.path().extension() == extension) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::filesystem::path> mine;
-  for (size_t i = shard.index; i < files.size(); i += shard.count) mine.push_back(files[i]);
-  files.swap(mine);
-
-  int withScene = 0;
+  if (tool.Run({"read", file.string(), firstJson.string()}).exitCode != 0)
+    GTEST_SKIP() << "nothing convertible in the file";
+  const auto write = tool.Run({"write", firstJson.string(), written.string()});
+  ASSERT_EQ(write.exitCode, 0) << write.errors;
+  const auto reread = tool.Run({"read", written.string(), secondJson.string()});
+  ScenePtr first = LoadHostScene(firstJson);
+  ASSERT_NE(first, nullptr);
+  ScenePtr second = reread.exitCode == 0 ? LoadHostScene(secondJson) : nullptr;
   skvtest::RoundTripCounts counts;
-  for (const auto& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    const auto dir = TempDir();
-    const auto firstJson = dir / (file.stem().string() + ".first.json");
-    const auto written = dir / (file.stem().string() + ".written" + extension);
-    const auto secondJson = dir / (file.stem().string() + ".second.json");
-    if (tool.Run({"read", file.string(), firstJson.string()}).exitCode != 0) continue;  // nothing convertible
-    ++withScene;
-    const auto write = tool.Run({"write", firstJson.string(), written.string()});
-    ASSERT_EQ(write.exitCode, 0) << write.errors;
-    const auto reread = tool.Run({"read", written.string(), secondJson.string()});
-    ScenePtr first = LoadHostScene(firstJson);
-    ASSERT_NE(first, nullptr);
-    ScenePtr second = reread.exitCode == 0 ? LoadHostScene(secondJson) : nullptr;
-    skvtest::ExpectRoundTrip(first.get(), second.get(), counts);
-  }
-  std::printf("[ tool round trip %s %d/%d ] %zu files, %d read to a scene, %d mesh nodes, %d compared "
-              "(%d also by name and path), %d group nodes\n",
-              extension.c_str(), shard.index + 1, shard.count, files.size(), withScene, counts.meshNodes,
-              counts.compared, counts.named, counts.groups);
-  EXPECT_GT(withScene, 0);
+  skvtest::ExpectRoundTrip(first.get(), second.get(), counts);
+  std::printf("[ tool round trip ] %s: %d mesh nodes, %d compared (%d also by name and path), %d groups\n",
+              GetParam().c_str(), counts.meshNodes, counts.compared, counts.named, counts.groups);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CorpusToolRoundTrip,
-                         ::testing::Values(Shard{".ma", 0, 4}, Shard{".ma", 1, 4}, Shard{".ma", 2, 4},
-                                           Shard{".ma", 3, 4}, Shard{".mb", 0, 1}),
-                         [](const auto& info) {
-                           return std::string(info.param.extension + 1) + std::to_string(info.param.index);
-                         });
+std::vector<std::string> MayaFiles() {
+  std::vector<std::string> names = skvtest::CorpusFileNames(".ma");
+  for (const std::string& mb : skvtest::CorpusFileNames(".mb"))
+    if (!mb.empty()) names.push_back(mb);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CorpusToolRoundTrip, ::testing::ValuesIn(MayaFiles()),
+                         [](const auto& info) { return skvtest::CorpusTestName(info.param); });
 
 }  // namespace

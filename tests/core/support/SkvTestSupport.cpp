@@ -3,7 +3,9 @@
 #include <maya/MLibrary.h>
 #include <maya/MVector.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -215,6 +217,25 @@ std::filesystem::path CorpusDir() {
   if (std::filesystem::is_directory(dir, ec)) return dir;
 #endif
   return {};
+}
+
+std::vector<std::string> CorpusFileNames(const char* extension) {
+  std::vector<std::string> names;
+  const std::filesystem::path dir = CorpusDir();
+  std::error_code ec;
+  if (!dir.empty())
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+      if (entry.path().extension() == extension) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  if (names.empty()) names.push_back("");
+  return names;
+}
+
+std::string CorpusTestName(const std::string& fileName) {
+  std::string name = fileName.empty() ? "corpus_missing" : fileName;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 }  // namespace skvtest

@@ -56,5 +56,10 @@ C3DSceneNode* AddMesh(C3DScene* scene, C3DSceneNode* parent, const char* name,
 
 // The corpus directory, or empty when it is not present.
 std::filesystem::path CorpusDir();
+// Sorted names of the corpus files with this extension (".ma"), for one test per file; a
+// single empty name when there are none, for a test that skips.
+std::vector<std::string> CorpusFileNames(const char* extension);
+// A test name for a corpus file name: letters and digits, the rest as underscores.
+std::string CorpusTestName(const std::string& fileName);
 
 }  // namespace skvtest
