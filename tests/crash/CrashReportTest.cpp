@@ -95,7 +95,8 @@ TEST_F(CrashReportTest, CrashWhileIdleAttachesNothing) {
   for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) {
     SCOPED_TRACE(strsignal(sig));
     if (sig != SIGSEGV) Launch();
-    ASSERT_TRUE(process->Signal(sig));
+    // Once in the message loop: the window exists a little before the handler is installed.
+    ASSERT_TRUE(process->SignalWhen([&] { return process->WaitsForMessages(); }, sig, kTimeoutMs));
     ExpectDiedOf(sig);
     const Report report = OnlyReport(env);
     EXPECT_EQ(report.flags, 257);
@@ -124,7 +125,8 @@ TEST_F(CrashReportTest, CrashDuringReadAttachesTheMayaFile) {
     delete read;
   });
   // The crash mark is set for exactly as long as the read runs.
-  ASSERT_TRUE(process->SignalWhen([&] { return ProfileReadFile(env.ProfilePath()) == scene; }, SIGSEGV, kTimeoutMs));
+  ASSERT_TRUE(process->SignalWhen(
+      [&] { return process->RunsOwnCode() && ProfileReadFile(env.ProfilePath()) == scene; }, SIGSEGV, kTimeoutMs));
   request.join();
   ExpectDiedOf(SIGSEGV);
 
@@ -145,7 +147,10 @@ TEST_F(CrashReportTest, FileGoneBeforeTheCrashIsNotAttached) {
     delete read;
   });
   ASSERT_TRUE(process->SignalWhen(
-      [&] { return ProfileReadFile(env.ProfilePath()) == scene && unlink(scene.c_str()) == 0; }, SIGSEGV, kTimeoutMs));
+      [&] {
+        return process->RunsOwnCode() && ProfileReadFile(env.ProfilePath()) == scene && unlink(scene.c_str()) == 0;
+      },
+      SIGSEGV, kTimeoutMs));
   request.join();
   ExpectDiedOf(SIGSEGV);
 
@@ -169,6 +174,7 @@ TEST_F(CrashReportTest, CrashDuringWriteAttachesTheSceneAsObj) {
   // The save's temporary file exists only inside the write request.
   ASSERT_TRUE(process->SignalWhen(
       [&] {
+        if (!process->RunsOwnCode()) return false;
         for (const std::string& name : ListDir(folder))
           if (name.rfind(".written.ma.", 0) == 0) return true;
         return false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -154,6 +156,37 @@ bool ExchangeProcess::Pause() {
 }
 
 bool ExchangeProcess::Resume() { return m_pid > 0 && !m_reaped && kill(m_pid, SIGCONT) == 0; }
+
+bool ExchangeProcess::RunsOwnCode() const {
+  // The last field is the user-space instruction pointer of the stopped thread.
+  std::istringstream syscallLine(ReadText("/proc/" + std::to_string(m_pid) + "/syscall"));
+  std::string field, last;
+  while (syscallLine >> field) last = field;
+  if (last.rfind("0x", 0) != 0) return false;
+  const unsigned long pc = std::stoul(last, nullptr, 16);
+  char real[PATH_MAX];
+  const std::string bin = realpath(BinDir().c_str(), real) ? std::string(real) + "/" : BinDir() + "/";
+  std::istringstream maps(ReadText("/proc/" + std::to_string(m_pid) + "/maps"));
+  for (std::string line; std::getline(maps, line);) {
+    unsigned long from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx", &from, &to) != 2 || pc < from || pc >= to) continue;
+    const size_t slash = line.find('/');
+    if (slash == std::string::npos) return false;
+    const std::string path = line.substr(slash);
+    // Not the launcher: a sanitizer's runtime, allocator included, is linked into it.
+    return path.rfind(bin, 0) == 0 && path.find('/', bin.size()) == std::string::npos &&
+           path.size() > 3 && path.compare(path.size() - 3, 3, ".so") == 0;
+  }
+  return false;
+}
+
+bool ExchangeProcess::WaitsForMessages() const {
+  // The first field is the number of the system call the thread is blocked in: poll or ppoll.
+  std::istringstream syscallLine(ReadText("/proc/" + std::to_string(m_pid) + "/syscall"));
+  std::string number;
+  syscallLine >> number;
+  return number == std::to_string(SYS_poll) || number == std::to_string(SYS_ppoll);
+}
 
 bool ExchangeProcess::SignalWhen(const std::function<bool()>& when, int sig, DWORD timeoutMs) {
   const DWORD start = GetTickCount();

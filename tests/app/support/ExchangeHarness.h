@@ -60,6 +60,12 @@ class ExchangeProcess {
   // Pauses the process every millisecond of its running until `when` holds, then sends sig
   // and lets it go on, so the signal arrives in the state `when` saw.
   bool SignalWhen(const std::function<bool()>& when, int sig, DWORD timeoutMs);
+  // While paused, where the main thread is. In code loaded from this build's folder, where
+  // a fault of the program would happen, in one of its shared libraries (a signal in the
+  // middle of the C library could leave its allocator unusable for the crash report):
+  bool RunsOwnCode() const;
+  // Waiting in the message loop for the next message:
+  bool WaitsForMessages() const;
 
  private:
   pid_t m_pid = -1;

@@ -88,8 +88,9 @@ int RunCallback(CCrashHandler& handler) {
 void OnSignal(int sig, siginfo_t* info, void*) {
   if (gCrashing.exchange(true)) {
     if (gInCallback && gCrashThread == CurrentThread()) siglongjmp(gCallbackReturn, sig);
-    // Any other crash while reporting the first ends the process at once.
-    DieWith(sig);
+    // Any other crash while reporting the first ends the process at once, as the first
+    // crash would have.
+    DieWith(gCrashSignal ? gCrashSignal : sig);
   }
   StartTimeLimit(sig);
   CCrashHandler handler;
