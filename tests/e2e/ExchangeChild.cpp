@@ -23,12 +23,14 @@ unsigned long long MonotonicMs() {
 
 std::string DeliverablePath(const std::string& version) { return std::string(SKV_BIN_DIR) + "/trabble" + version; }
 
-ExchangeChild::ExchangeChild(const IsolatedEnv& env, const std::string& program, const std::vector<std::string>& args)
+ExchangeChild::ExchangeChild(const IsolatedEnv& env, const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& extraEnv)
     : m_env(env) {
   static std::atomic<int> counter{0};
   m_outputFile = env.Path("output-" + std::to_string(++counter) + ".txt");
 
   std::vector<std::string> envStrings = env.ChildEnvironment();
+  envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);

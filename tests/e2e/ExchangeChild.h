@@ -19,9 +19,11 @@ std::string DeliverablePath(const std::string& version);
 
 class ExchangeChild {
  public:
-  // Starts program with the arguments after the program name; its standard output
-  // and error go to a file of the environment. Check Started().
-  ExchangeChild(const IsolatedEnv& env, const std::string& program, const std::vector<std::string>& args = {});
+  // Starts program with the arguments after the program name and the environment's
+  // variables plus extraEnv ("NAME=value"); its standard output and error go to a file
+  // of the environment. Check Started().
+  ExchangeChild(const IsolatedEnv& env, const std::string& program, const std::vector<std::string>& args = {},
+                const std::vector<std::string>& extraEnv = {});
   ~ExchangeChild();
   ExchangeChild(const ExchangeChild&) = delete;
   ExchangeChild& operator=(const ExchangeChild&) = delete;

@@ -12,14 +12,16 @@ void ExchangeTest::SetUp() {
   env.WriteFile("registry.ini", "[SOFTWARE\\Drevalis\\Skarvel]\nDIR=" + std::string(SKV_BIN_DIR) + "\n");
 }
 
-std::unique_ptr<ExchangeChild> ExchangeTest::Start(const std::vector<std::string>& args, const std::string& version) {
-  auto child = std::make_unique<ExchangeChild>(env, DeliverablePath(version), args);
+std::unique_ptr<ExchangeChild> ExchangeTest::Start(const std::vector<std::string>& args, const std::string& version,
+                                                   const std::vector<std::string>& extraEnv) {
+  auto child = std::make_unique<ExchangeChild>(env, DeliverablePath(version), args, extraEnv);
   EXPECT_TRUE(child->Started()) << child->StartError();
   return child;
 }
 
-std::unique_ptr<ExchangeChild> ExchangeTest::StartServing(HWND* window, const std::vector<std::string>& args) {
-  auto child = Start(args);
+std::unique_ptr<ExchangeChild> ExchangeTest::StartServing(HWND* window, const std::vector<std::string>& args,
+                                                          const std::vector<std::string>& extraEnv) {
+  auto child = Start(args, "2016", extraEnv);
   *window = child->WaitForWindow(kWindowTimeoutMs);
   EXPECT_NE(*window, nullptr) << "no exchange window; output:\n" << child->Output() << "\nlog:\n" << env.LogText();
   return child;

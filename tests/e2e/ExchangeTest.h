@@ -18,9 +18,11 @@ class ExchangeTest : public ::testing::Test {
   void SetUp() override;
 
   // Starts the deliverable of a version; fails the test when it cannot be started.
-  std::unique_ptr<ExchangeChild> Start(const std::vector<std::string>& args = {}, const std::string& version = "2016");
-  // Starts the deliverable and waits for its window.
-  std::unique_ptr<ExchangeChild> StartServing(HWND* window, const std::vector<std::string>& args = {});
+  std::unique_ptr<ExchangeChild> Start(const std::vector<std::string>& args = {}, const std::string& version = "2016",
+                                       const std::vector<std::string>& extraEnv = {});
+  // Starts the deliverable of 2016 and waits for its window.
+  std::unique_ptr<ExchangeChild> StartServing(HWND* window, const std::vector<std::string>& args = {},
+                                              const std::vector<std::string>& extraEnv = {});
   // Sends the quit request and expects the process to end with exit code 0.
   void QuitAndExpectZero(ExchangeChild& child, HWND window);
 

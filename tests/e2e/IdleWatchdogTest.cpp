@@ -4,6 +4,7 @@
 
 #include <3DKiv.h>
 #include <ExchangeClient.h>
+#include <skwin/Platform.h>
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,17 @@ TEST_F(ExchangeTest, WithoutRequestsQuitsAtTheFirstIdleMomentAfter15s) {
   EXPECT_EQ(*code, 0) << child->Output();
   EXPECT_GE(child->LifetimeMs(), kIdleMs) << "quit before 15 s had passed";
   EXPECT_LE(child->LifetimeMs(), kIdleMs + kFirstIdleSlackMs);
+}
+
+TEST_F(ExchangeTest, TheTickCounterWrappingDoesNotEndTheProcess) {
+  // The 32-bit counter of the process starts 1.5 s before its wrap.
+  SkvSetTickOffset(0);
+  const DWORD offset = 0u - GetTickCount() - 1500u;
+  HWND window = nullptr;
+  auto child = StartServing(&window, {}, {"SKARVEL_TICK_OFFSET=" + std::to_string(offset)});
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(child->WaitExit(3500)) << "the wrap of the tick counter counted as idle time";
+  QuitAndExpectZero(*child, window);
 }
 
 TEST_F(ExchangeTest, ALongRequestDoesNotTriggerTheWatchdog) {
