@@ -1,0 +1,90 @@
+// The time to open and read a skinned mesh whose points come from its history, and the
+// evaluation alone at several sizes (its cost must grow linearly with the points).
+#include "SkinnedGridFile.h"
+
+#include "engine/Evaluate.h"
+#include "engine/MeshData.h"
+#include "engine/Node.h"
+#include "engine/Report.h"
+#include "engine/Scene.h"
+#include "engine/Schemas.h"
+#include "eval/Evaluator.h"
+#include "ma/MaReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+constexpr int kRows = 250;
+constexpr int kJoints = 8;
+
+// The file of a grid with `points` points (rows of kRows), written once per run.
+const std::string& skinnedFile(int points) {
+  static std::map<int, std::string> files;
+  auto it = files.find(points);
+  if (it != files.end()) return it->second;
+  const char* dir = std::getenv("SKV_BENCH_DIR");
+  std::string p = std::string(dir ? dir : std::filesystem::temp_directory_path().string()) + "/skv_skinned_" +
+                  std::to_string(points) + ".ma";
+  if (!skvbench::writeSkinnedGridFile(p, points / kRows, kRows, kJoints)) p.clear();
+  return files.emplace(points, p).first->second;
+}
+
+std::unique_ptr<mse::Scene> open(const std::string& path, benchmark::State& state) {
+  auto scene = mse::Scene::createForRead();
+  mse::Report r;
+  if (path.empty() || !ma::readMayaAscii(*scene, path, r)) {
+    state.SkipWithError("open failed");
+    return nullptr;
+  }
+  return scene;
+}
+
+// Open and read: the file is read and the shape's geometry evaluated through the tweak
+// and the skin cluster, as a read request does.
+void BM_OpenAndReadSkinnedMesh(benchmark::State& state) {
+  mse::setLogEcho(false);
+  mse::ensureSchemas();
+  const std::string& path = skinnedFile(int(state.range(0)));
+  size_t points = 0;
+  for (auto _ : state) {
+    auto scene = open(path, state);
+    if (!scene) break;
+    auto mesh = mse::meshGeometry(*scene, *scene->findNode("bodyShape"));
+    points = mesh->points.size();
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  state.counters["points"] = double(points);
+}
+BENCHMARK(BM_OpenAndReadSkinnedMesh)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Evaluation alone, the cache dropped before every run.
+void BM_EvaluateSkinnedMesh(benchmark::State& state) {
+  mse::setLogEcho(false);
+  mse::ensureSchemas();
+  auto scene = open(skinnedFile(int(state.range(0))), state);
+  if (!scene) return;
+  mse::Node* shape = scene->findNode("bodyShape");
+  for (auto _ : state) {
+    mse::eval::clearCache(*scene);
+    auto mesh = mse::meshGeometry(*scene, *shape);
+    if (mesh->points.size() != size_t(state.range(0))) state.SkipWithError("wrong point count");
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.range(0) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_EvaluateSkinnedMesh)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
