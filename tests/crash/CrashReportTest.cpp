@@ -73,6 +73,9 @@ class CrashReportTest : public ::testing::Test {
     ASSERT_TRUE(process->Start(ExchangeProgram("2016"), output));
     window = process->WaitForWindow(kTimeoutMs);
     ASSERT_NE(window, nullptr) << ReadText(output);
+    // Where the process is comes from /proc/<pid>/syscall, which some kernels do not offer.
+    if (ReadText("/proc/" + std::to_string(process->Pid()) + "/syscall").empty())
+      GTEST_SKIP() << "/proc/<pid>/syscall cannot be read here: cannot tell where the process is";
   }
 
   // The process must die of the signal itself, after writing its report.
