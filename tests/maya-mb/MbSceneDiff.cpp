@@ -51,9 +51,38 @@ bool emptyData(const mse::Value& v) {
   return false;
 }
 
+// Text without the white space outside string literals: files wrap long values freely.
+std::string packed(std::string_view s) {
+  std::string out;
+  bool inString = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (inString && c == '\\' && i + 1 < s.size()) {
+      out += c;
+      out += s[++i];
+      continue;
+    }
+    if (c == '"') inString = !inString;
+    if (!inString && (c == ' ' || c == '\t' || c == '\n' || c == '\r')) continue;
+    out += c;
+  }
+  return out;
+}
+
+bool sameOpaque(const mse::Value& a, const mse::Value& b) {
+  auto* pa = std::get_if<mse::DataPtr>(&a);
+  auto* pb = std::get_if<mse::DataPtr>(&b);
+  if (!pa || !pb || !*pa || !*pb || (*pa)->kind != mse::DataKind::OpaqueData || (*pb)->kind != mse::DataKind::OpaqueData)
+    return false;
+  auto& x = static_cast<const mse::OpaqueData&>(**pa);
+  auto& y = static_cast<const mse::OpaqueData&>(**pb);
+  return x.typeName == y.typeName && packed(x.text) == packed(y.text);
+}
+
 bool sameValue(const mse::Value& a, const mse::Value& b, bool single) {
   if (mse::valuesEqual(a, b)) return true;
   if (emptyData(a) && emptyData(b)) return true;
+  if (sameOpaque(a, b)) return true;
   double x, y;
   auto* ta = std::get_if<mse::Tuple>(&a);
   auto* tb = std::get_if<mse::Tuple>(&b);
@@ -168,6 +197,9 @@ std::vector<std::string> words(const std::string& text) {
       while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n' && text[j] != '\r') ++j;
     }
     std::string w = text.substr(i, std::min(j, text.size()) - i);
+    i = j;
+    // "-av" marks a value as changed from its default and carries none.
+    if (w == "-av" || w == "-alteredValue") continue;
     double v;
     auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     if (w == "yes" || w == "on" || w == "true") w = "1";
@@ -178,9 +210,27 @@ std::vector<std::string> words(const std::string& text) {
       w.assign(buf, e.ptr);
     }
     out.push_back(std::move(w));
-    i = j;
   }
-  return out;
+  // ( "a" + "b" ) is the string "ab", as long strings are written.
+  std::vector<std::string> joined;
+  for (size_t k = 0; k < out.size(); ++k) {
+    size_t e = k + 1;
+    std::string cat;
+    bool ok = out[k] == "(";
+    for (; ok && e < out.size() && out[e] != ")"; ++e) {
+      const bool operand = (e - k) % 2 == 1;
+      const std::string& t = out[e];
+      ok = operand ? t.size() >= 2 && t.front() == '"' && t.back() == '"' : t == "+";
+      if (ok && operand) cat += t.substr(1, t.size() - 2);
+    }
+    if (ok && e < out.size()) {
+      joined.push_back("\"" + cat + "\"");
+      k = e;
+    } else {
+      joined.push_back(out[k]);
+    }
+  }
+  return joined;
 }
 
 std::string dynamicKey(const mse::AttrDef& d) {
@@ -230,8 +280,9 @@ void compareNodes(const mse::Node& a, const mse::Node& b, const std::string& k, 
   check(a, b, false);
   check(b, a, true);
   std::multimap<std::string, std::vector<std::string>> ra, rb;
-  for (auto& r : a.rawAttrs()) ra.emplace(r.path, words(r.text));
-  for (auto& r : b.rawAttrs()) rb.emplace(r.path, words(r.text));
+  for (const auto& [raw, out] : {std::pair{&a, &ra}, std::pair{&b, &rb}})
+    for (auto& r : raw->rawAttrs())
+      if (auto w = words(r.text); !w.empty()) out->emplace(r.path, std::move(w));
   auto text = [](const mse::Node& n, const std::string& path) {
     for (auto& r : n.rawAttrs())
       if (r.path == path) return "\"" + r.text.substr(0, 60) + "\"";

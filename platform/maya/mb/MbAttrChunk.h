@@ -13,6 +13,7 @@ enum : uint8_t {
   kAttrFlagChannelBox = 0x02,
   kAttrFlagKeyable = 0x04,
   kAttrFlagCount = 0x08,  // a u32 element count follows the flag byte
+  kAttrFlagNotKeyable = 0x10,  // "-k off" given on an attribute the engine does not know
   kAttrFlagBase = 0x20,   // set on nearly every chunk Maya writes
 };
 

@@ -81,6 +81,7 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
   }
   int64_t size = -1;
   std::string type;
+  uint8_t stateFlags = 0;  // -l, -cb, -k of a flags-only statement
   size_t i = 0;
   while (i < tok.size() && !tok[i].quoted && tok[i].text.size() > 1 && tok[i].text[0] == '-' &&
          !(tok[i].text[1] >= '0' && tok[i].text[1] <= '9') && tok[i].text[1] != '.') {
@@ -97,6 +98,14 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
     } else if (f == "-av" || f == "-alteredValue") {
       ++i;
       continue;
+    } else if (f == "-l" || f == "-lock" || f == "-k" || f == "-keyable" || f == "-cb" || f == "-channelBox") {
+      double on;
+      if (number(tok[i + 1].text, on)) {
+        const char c = f[1];
+        if (c == 'l' && on) stateFlags |= kAttrFlagLocked;
+        else if (c == 'c' && on) stateFlags |= kAttrFlagChannelBox;
+        else if (c == 'k') stateFlags |= on ? kAttrFlagKeyable : kAttrFlagNotKeyable;
+      }
     }
     i += 2;
   }
@@ -104,13 +113,14 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
   const bool hasSize = size >= 0;
   auto begin = [&](const char (&t)[5]) {
     w.beginChunk(tag(t));
-    w.bytes(attrChunkHead(p, kAttrFlagBase, hasSize, uint32_t(hasSize ? size : 0)));
+    w.bytes(attrChunkHead(p, uint8_t(kAttrFlagBase | stateFlags), hasSize, uint32_t(hasSize ? size : 0)));
   };
   std::vector<double> nums;
   if (type.empty()) {
     if (i == tok.size()) {
-      if (!hasSize) return true;  // flags only: nothing the binary form keeps
-      begin("FLGS");
+      if (!hasSize && !stateFlags) return true;
+      w.beginChunk(tag("FLGS"));
+      w.bytes(attrChunkHead(p, uint8_t(kAttrFlagBase | stateFlags), hasSize, uint32_t(hasSize ? size : 0)));
       w.endChunk();
       return true;
     }
@@ -140,8 +150,7 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
       why = "values that are not numbers";
       return false;
     }
-    w.beginChunk(tag(tt.tagName));
-    w.bytes(attrChunkHead(p, kAttrFlagBase, hasSize, uint32_t(hasSize ? size : 0)));
+    begin(tt.tagName);
     for (double v : nums) {
       if (tt.bytes == 8) w.f64(v);
       else if (tt.bytes == 4 && tt.name[0] == 'f') w.f32(float(v));
@@ -155,12 +164,25 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
     return true;
   }
   if (type == "string") {
-    if (i >= tok.size() || !tok[i].quoted) {
-      why = "a string value that is not quoted";
+    // One literal, or a concatenation ( "a" + "b" ... ) as long strings are written.
+    std::string value;
+    bool ok = i + 1 == tok.size() && tok[i].quoted;
+    if (ok) {
+      value = tok[i].text;
+    } else if (i < tok.size() && !tok[i].quoted && tok[i].text == "(" && !tok.back().quoted && tok.back().text == ")") {
+      ok = true;
+      for (size_t k = i + 1; k + 1 < tok.size() && ok; ++k) {
+        const bool operand = (k - i) % 2 == 1;
+        ok = operand ? tok[k].quoted : (!tok[k].quoted && tok[k].text == "+");
+        if (operand) value += tok[k].text;
+      }
+    }
+    if (!ok) {
+      why = "a string value that is not one literal";
       return false;
     }
     begin("STR ");
-    w.cstr(tok[i].text);
+    w.cstr(value);
     w.endChunk();
     return true;
   }

@@ -11,6 +11,7 @@
 #include "MbValueText.h"
 #include "MelText.h"
 
+#include "engine/AttrPathParse.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "mel/BuiltinCommands.h"
@@ -243,7 +244,12 @@ class Reader {
         }
         continue;
       }
-      ValueTextContext vc{m_fps};
+      const bool stateFlags = (a.flags & kStateFlags) && !knownAttr(node, a.path);
+      if (c->tag == tag("FLGS") && !a.hasCount && stateFlags) {
+        flagsStatement(a);
+        continue;
+      }
+      ValueTextContext vc{m_fps, stateFlags};
       MelText t;
       std::string why;
       ValueTextResult r = setAttrText(a, vc, t, why);
@@ -255,6 +261,26 @@ class Reader {
         keepChunk(node, c->tag, std::string(payload));
       }
     }
+  }
+
+  static constexpr uint8_t kStateFlags = kAttrFlagLocked | kAttrFlagChannelBox | kAttrFlagKeyable | kAttrFlagNotKeyable;
+
+  static bool knownAttr(const Node& node, std::string_view path) {
+    ParsedAttrPath p;
+    return parseAttrPath(node, path, p, nullptr);
+  }
+
+  // Lock, keyable and channel box state of an attribute the engine keeps as text; the
+  // state of known attributes is not modelled.
+  void flagsStatement(const MbAttrChunk& a) {
+    MelText t;
+    t.word("setAttr");
+    if (a.flags & kAttrFlagLocked) t.word("-l").word("on");
+    if (a.flags & kAttrFlagKeyable) t.word("-k").word("on");
+    else if (a.flags & kAttrFlagNotKeyable) t.word("-k").word("off");
+    if (a.flags & kAttrFlagChannelBox) t.word("-cb").word("on");
+    t.quoted("." + std::string(a.path));
+    run(t);
   }
 
   void addAttr(Node& node, std::string_view payload, uint64_t offset) {
