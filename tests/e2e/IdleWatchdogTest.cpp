@@ -62,7 +62,8 @@ TEST_F(ExchangeTest, ALongRequestDoesNotTriggerTheWatchdog) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(SettingsValue("readfile"), std::optional<std::string>(pipe));
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs + 500 - (MonotonicMs() - requestStart)));
+  const unsigned long long elapsed = MonotonicMs() - requestStart;
+  if (elapsed < kIdleMs + 500) std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs + 500 - elapsed));
   ASSERT_TRUE(child->Running()) << "ended during a request";
   // Non-blocking: if nothing is waiting on the pipe, this fails instead of hanging.
   const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
