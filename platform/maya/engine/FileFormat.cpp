@@ -18,7 +18,14 @@ std::vector<FileFormat>& formats() {
   static std::vector<FileFormat> f;
   return f;
 }
+thread_local std::string t_savingAs;
+struct SavingAs {
+  explicit SavingAs(const std::string& p) { t_savingAs = p; }
+  ~SavingAs() { t_savingAs.clear(); }
+};
 }  // namespace
+
+const std::string& savingAs() { return t_savingAs; }
 
 void registerFileFormat(FileFormat format) {
   for (auto& f : formats())
@@ -102,6 +109,7 @@ bool saveSceneFile(const std::string& path, std::string_view formatName, Report&
   std::string tmp(buf.data());
   bool ok = false;
   try {
+    SavingAs saving(path);
     ok = fmt->write(currentScene(), tmp, report);
   } catch (...) {
     ok = false;

@@ -31,5 +31,8 @@ bool openSceneFile(const std::string& path, Report& report);
 // Saves the current scene in the named format through a temporary file in the same
 // directory, renamed into place; an existing file survives a failed save.
 bool saveSceneFile(const std::string& path, std::string_view formatName, Report& report);
+// While saveSceneFile writes its temporary file: the path being saved, which the file's
+// own name line and the messages should show; empty otherwise.
+const std::string& savingAs();
 
 }  // namespace mse

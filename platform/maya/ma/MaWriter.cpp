@@ -1,11 +1,13 @@
 #include "MaWriter.h"
 
 #include "NumberFormat.h"
+#include "TextSink.h"
 #include "ValueWriter.h"
 
 #include "mel/PlugResolve.h"
 #include "mel/Token.h"
 
+#include "engine/FileFormat.h"
 #include "engine/Scene.h"
 
 #include <cstdio>
@@ -103,7 +105,8 @@ void writeAddAttr(std::string& out, const mse::AttrDef& d, const mse::AttrDef* p
   for (const auto& c : d.children) writeAddAttr(out, *c, &d);
 }
 
-void writeNodeBody(std::string& out, const mse::Node& n, const WriteUnits& units, bool withUuid) {
+void writeNodeBody(TextSink& sink, const mse::Node& n, const WriteUnits& units, bool withUuid) {
+  std::string& out = sink.text();
   if (withUuid) {
     out += "\trename -uid \"";
     out += n.uuidString();
@@ -114,7 +117,7 @@ void writeNodeBody(std::string& out, const mse::Node& n, const WriteUnits& units
   for (const auto& [def, slot] : n.store().entries()) {
     mse::PlugPath p;
     p.push(def);
-    writeSlot(out, n, *def, p, slot, units);
+    writeSlot(sink, n, *def, p, slot, units);
   }
   for (const auto& raw : n.rawAttrs()) {
     out += "\tsetAttr ";
@@ -123,9 +126,11 @@ void writeNodeBody(std::string& out, const mse::Node& n, const WriteUnits& units
     out += ";\n";
   }
   if (n.has(mse::kNodeLocked)) out += "\tlockNode -l 1 ;\n";
+  sink.statementDone();
 }
 
-void writeCreate(std::string& out, const mse::Scene& scene, const mse::Node& n, const WriteUnits& units, bool uuid) {
+void writeCreate(TextSink& sink, const mse::Scene& scene, const mse::Node& n, const WriteUnits& units, bool uuid) {
+  std::string& out = sink.text();
   out += "createNode ";
   out += n.typeName();
   if (n.has(mse::kNodeShared) || n.has(mse::kNodeStartup)) out += " -s";
@@ -136,7 +141,7 @@ void writeCreate(std::string& out, const mse::Scene& scene, const mse::Node& n, 
     mel::appendQuoted(out, nodeRef(scene, n.parents()[0]));
   }
   out += ";\n";
-  writeNodeBody(out, n, units, uuid);
+  writeNodeBody(sink, n, units, uuid);
 }
 
 std::string plugText(const mse::Scene& scene, const mse::PlugRef& p) {
@@ -155,10 +160,9 @@ std::string nowText() {
   return buf;
 }
 
-}  // namespace
 
-std::string sceneToMayaAscii(const mse::Scene& scene, const std::string& fileName) {
-  std::string out;
+void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& fileName) {
+  std::string& out = sink.text();
   const std::string version = mse::mayaVersionString();
   const bool uuids = mse::apiVersion() >= 201600;
   WriteUnits units;
@@ -198,7 +202,7 @@ std::string sceneToMayaAscii(const mse::Scene& scene, const std::string& fileNam
     const mse::Node* n = stack.back();
     stack.pop_back();
     if (!written.insert(n).second) continue;
-    if (!n->has(mse::kNodeDefault)) writeCreate(out, scene, *n, units, uuids);
+    if (!n->has(mse::kNodeDefault)) writeCreate(sink, scene, *n, units, uuids);
     if (n->parents().size() > 1) instanced.push_back(n);
     const auto& kids = n->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
@@ -215,15 +219,16 @@ std::string sceneToMayaAscii(const mse::Scene& scene, const std::string& fileNam
   }
   for (const mse::Node* n : nodes) {
     if (n == scene.world() || n->type()->isDag() || n->has(mse::kNodeDefault)) continue;
-    writeCreate(out, scene, *n, units, uuids);
+    writeCreate(sink, scene, *n, units, uuids);
   }
   for (const mse::Node* n : nodes) {
     if (n == scene.world() || !n->has(mse::kNodeDefault)) continue;
-    std::string body;
+    TextSink body;  // default nodes are small; a select line only when there is a body
     writeNodeBody(body, *n, units, false);
-    if (body.empty()) continue;
+    if (body.text().empty()) continue;
     out += "select -ne :" + n->name() + ";\n";
-    out += body;
+    out += body.text();
+    sink.statementDone();
   }
   for (const auto& c : scene.connections().all()) {
     if (!c.src.node || !c.dst.node || c.src.node == scene.world() || c.dst.node == scene.world()) continue;
@@ -232,23 +237,34 @@ std::string sceneToMayaAscii(const mse::Scene& scene, const std::string& fileNam
     out += ' ';
     mel::appendQuoted(out, plugText(scene, c.dst));
     out += ";\n";
+    sink.statementDone();
   }
   out += "// End of " + base + "\n";
-  return out;
+}
+
+}  // namespace
+
+std::string sceneToMayaAscii(const mse::Scene& scene, const std::string& fileName) {
+  TextSink sink;
+  writeScene(sink, scene, fileName);
+  return std::move(sink.text());
 }
 
 bool writeMayaAscii(const mse::Scene& scene, const std::string& path, mse::Report& report) {
-  std::string text = sceneToMayaAscii(scene, path);
+  // Through a save's temporary file, the file is still named for where it goes.
+  const std::string& name = mse::savingAs().empty() ? path : mse::savingAs();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
   if (!f) {
-    report.error(path + ": cannot write the file");
+    report.error(name + ": cannot write the file");
     return false;
   }
-  if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() || std::fflush(f.get()) != 0) {
-    report.error(path + ": write failed");
+  TextSink sink(f.get());
+  writeScene(sink, scene, name);
+  if (!sink.flush() || std::fflush(f.get()) != 0) {
+    report.error(name + ": write failed");
     return false;
   }
-  return std::fclose(f.release()) == 0 || (report.error(path + ": write failed"), false);
+  return std::fclose(f.release()) == 0 || (report.error(name + ": write failed"), false);
 }
 
 }  // namespace ma

@@ -44,7 +44,8 @@ bool isDefault(const mse::AttrDef& def, const mse::Value& v) {
   return false;
 }
 
-void writePolyFaces(std::string& out, const mse::PlugPath& path, const mse::PolyFacesData& pf) {
+void writePolyFaces(TextSink& sink, const mse::PlugPath& path, const mse::PolyFacesData& pf) {
+  std::string& out = sink.text();
   const size_t faces = pf.faceCount();
   if (faces == 0) return;
   constexpr size_t kChunk = 500;
@@ -97,6 +98,7 @@ void writePolyFaces(std::string& out, const mse::PlugPath& path, const mse::Poly
       }
     }
     out += ";\n";
+    sink.statementDone();
   }
 }
 
@@ -237,13 +239,14 @@ bool typedTail(std::string& out, const mse::TypedData& d) {
   }
 }
 
-void writeValue(std::string& out, const mse::AttrDef& def, const mse::PlugPath& path, const mse::Value& v,
+void writeValue(TextSink& sink, const mse::AttrDef& def, const mse::PlugPath& path, const mse::Value& v,
                 const WriteUnits& u) {
+  std::string& out = sink.text();
   if (isDefault(def, v)) return;
   if (auto* p = std::get_if<mse::DataPtr>(&v)) {
     if (!*p) return;
     if ((*p)->kind == DataKind::PolyFaces) {
-      writePolyFaces(out, path, static_cast<const mse::PolyFacesData&>(**p));
+      writePolyFaces(sink, path, static_cast<const mse::PolyFacesData&>(**p));
       return;
     }
     std::string tail;
@@ -270,8 +273,9 @@ void writeValue(std::string& out, const mse::AttrDef& def, const mse::PlugPath& 
   out += ";\n";
 }
 
-void writeDense(std::string& out, const mse::AttrDef& def, const mse::PlugPath& path, const mse::DenseArray& a,
+void writeDense(TextSink& sink, const mse::AttrDef& def, const mse::PlugPath& path, const mse::DenseArray& a,
                 const WriteUnits& u) {
+  std::string& out = sink.text();
   const size_t n = a.size();
   if (n == 0) return;
   const size_t w = size_t(a.width());
@@ -320,21 +324,22 @@ void writeDense(std::string& out, const mse::AttrDef& def, const mse::PlugPath& 
       }
     }
     out += ";\n";
+    sink.statementDone();
     i = j;
   }
 }
 
 }  // namespace
 
-void writeSlot(std::string& out, const mse::Node& node, const mse::AttrDef& def, const mse::PlugPath& path,
+void writeSlot(TextSink& sink, const mse::Node& node, const mse::AttrDef& def, const mse::PlugPath& path,
                const mse::Slot& slot, const WriteUnits& units) {
   if (def.has(mse::kAttrComputed)) return;
   if (slot.dense) {
-    writeDense(out, def, path, *slot.dense, units);
+    writeDense(sink, def, path, *slot.dense, units);
     return;
   }
   if (slot.sparse) {
-    for (const auto& [index, el] : slot.sparse->elements) writeSlot(out, node, def, path.withIndex(index), el, units);
+    for (const auto& [index, el] : slot.sparse->elements) writeSlot(sink, node, def, path.withIndex(index), el, units);
     // element slots carry their own values and children
     return;
   }
@@ -342,10 +347,11 @@ void writeSlot(std::string& out, const mse::Node& node, const mse::AttrDef& def,
     const auto& kids = *slot.children;
     for (size_t i = 0; i < kids.size() && i < def.children.size(); ++i) {
       const mse::AttrDef& c = *def.children[i];
-      writeSlot(out, node, c, path.child(&c), kids[i], units);
+      writeSlot(sink, node, c, path.child(&c), kids[i], units);
     }
   }
-  if (!mse::valueIsEmpty(slot.value)) writeValue(out, def, path, slot.value, units);
+  if (!mse::valueIsEmpty(slot.value)) writeValue(sink, def, path, slot.value, units);
+  sink.statementDone();
 }
 
 }  // namespace ma

@@ -1,5 +1,7 @@
 #pragma once
 // The setAttr text of stored values: value lists, "-type" forms, chunked arrays.
+#include "TextSink.h"
+
 #include "engine/AttrStore.h"
 #include "engine/PlugPath.h"
 
@@ -14,7 +16,7 @@ struct WriteUnits {
 };
 
 // Appends the setAttr lines (each "\tsetAttr ...;\n") for one top-level slot of a node.
-void writeSlot(std::string& out, const mse::Node& node, const mse::AttrDef& def, const mse::PlugPath& path,
+void writeSlot(TextSink& sink, const mse::Node& node, const mse::AttrDef& def, const mse::PlugPath& path,
                const mse::Slot& slot, const WriteUnits& units);
 
 }  // namespace ma

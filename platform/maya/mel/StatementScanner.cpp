@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mel {
 
 size_t StringSource::read(char* dst, size_t n) {
@@ -53,6 +57,25 @@ struct StopTable {
   }
 };
 constexpr StopTable kStop;
+
+// First stop character of the plain state at or after p (e when none). Statements are
+// mostly digits and blanks, so sixteen bytes are tested at a time where SSE2 exists.
+inline const char* skipPlain(const char* p, const char* e) {
+#if defined(__SSE2__)
+  const __m128i semi = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('/');
+  const __m128i nl = _mm_set1_epi8('\n'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, semi), _mm_cmpeq_epi8(v, quote));
+    m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, nl)));
+    m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
+    if (const int bits = _mm_movemask_epi8(m)) return p + __builtin_ctz(unsigned(bits));
+    p += 16;
+  }
+#endif
+  while (p < e && !kStop.plain[(unsigned char)*p]) ++p;
+  return p;
+}
 }  // namespace
 
 StatementScanner::Status StatementScanner::next(Statement& out) {
@@ -158,7 +181,7 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
       pos += 2;
       continue;
     }
-    while (p < e && !kStop.plain[(unsigned char)*p]) ++p;
+    p = skipPlain(p, e);
     pos = size_t(p - m_buf.data());
     if (p == e) continue;
     switch (*p) {
