@@ -1,6 +1,8 @@
-// On the corpus: the share of accepted meshes that read with polygons before and after
-// evaluation, the node types that keep the rest from it, and every history made only of
-// node types the evaluator computes reading with polygons.
+// On the corpus: every history made only of node types the evaluator computes reads with
+// polygons, and separated shells match what Maya wrote for them (one test per file, so
+// each stays short under the sanitizers); the summary gives the share of accepted meshes
+// that read with polygons before and after evaluation and the node types that keep the
+// rest from it.
 #include "EvalFixture.h"
 
 #include "engine/Evaluate.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -31,13 +34,22 @@ const std::set<std::string> kComputed = {
     "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
     "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex"};
 
-std::vector<fs::path> corpusFiles() {
-  std::vector<fs::path> files;
+// File names of the corpus scenes; one empty name when the corpus is missing.
+std::vector<std::string> corpusFiles() {
+  std::vector<std::string> files;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(SKV_CORPUS_DIR, ec))
-    if (e.path().extension() == ".ma") files.push_back(e.path());
+    if (e.path().extension() == ".ma") files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
+  if (files.empty()) files.push_back("");
   return files;
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string s = info.param.empty() ? "corpus_missing" : info.param;
+  for (char& c : s)
+    if (!std::isalnum((unsigned char)c)) c = '_';
+  return s;
 }
 
 // Node types on the geometry path into a node: mesh or generic outputs of shapes and
@@ -66,90 +78,113 @@ bool hasHistory(mse::Scene& scene, mse::Node* shape) {
   return scene.connections().sourceOf(mse::PlugRef{shape, in}) != nullptr;
 }
 
-}  // namespace
-
-TEST(CorpusHistory, AcceptedMeshesReadWithPolygons) {
-  mse::setLogEcho(false);
-  mse::ensureSchemas();
-  const auto files = corpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
+struct Counts {
   size_t accepted = 0, stored = 0, history = 0, before = 0, after = 0, computable = 0;
   std::map<std::string, int> blocking;  // node type -> meshes it keeps without polygons
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.filename().string());
-    auto scene = mse::Scene::createForRead();
-    mse::Report r;
-    if (!ma::readMayaAscii(*scene, f.string(), r)) continue;
-    for (mse::Node* m : evaltest::acceptedMeshes(*scene)) {
-      ++accepted;
-      const bool driven = hasHistory(*scene, m);
-      (driven ? history : stored) += 1;
-      if (!driven) {
-        auto own = mse::buildMeshFromAttributes(*m, nullptr);
-        before += own && own->faceCount() > 0;
-      }
-      const bool has = mse::meshGeometry(*scene, *m)->faceCount() > 0;
-      after += has;
-      if (!driven) continue;
-      std::set<const mse::Node*> seen;
-      std::set<std::string> types;
-      historyTypes(*scene, m, seen, types);
-      std::vector<std::string> missing;
-      for (const auto& t : types)
-        if (!kComputed.count(t)) missing.push_back(t);
-      if (missing.empty()) {
-        ++computable;
-        EXPECT_TRUE(has) << m->name() << " has a history of computed node types only but reads without polygons";
-      } else if (!has) {
-        for (const auto& t : missing) ++blocking[t];
-      }
+};
+
+// Counts the accepted meshes of a scene; a history of computed node types only that
+// reads without polygons fails the test.
+void countMeshes(mse::Scene& scene, Counts& c) {
+  for (mse::Node* m : evaltest::acceptedMeshes(scene)) {
+    ++c.accepted;
+    const bool driven = hasHistory(scene, m);
+    (driven ? c.history : c.stored) += 1;
+    if (!driven) {
+      auto own = mse::buildMeshFromAttributes(*m, nullptr);
+      c.before += own && own->faceCount() > 0;
+    }
+    const bool has = mse::meshGeometry(scene, *m)->faceCount() > 0;
+    c.after += has;
+    if (!driven) continue;
+    std::set<const mse::Node*> seen;
+    std::set<std::string> types;
+    historyTypes(scene, m, seen, types);
+    std::vector<std::string> missing;
+    for (const auto& t : types)
+      if (!kComputed.count(t)) missing.push_back(t);
+    if (missing.empty()) {
+      ++c.computable;
+      EXPECT_TRUE(has) << m->name() << " has a history of computed node types only but reads without polygons";
+    } else if (!has) {
+      for (const auto& t : missing) ++c.blocking[t];
     }
   }
-  auto pct = [&](size_t n) { return accepted ? 100.0 * double(n) / double(accepted) : 0.0; };
-  std::printf("corpus: %zu accepted meshes, %zu store their geometry, %zu are driven by history "
-              "(%zu of them by computed node types only)\n",
-              accepted, stored, history, computable);
-  std::printf("  with polygons before evaluation: %zu (%.1f%%), after: %zu (%.1f%%)\n", before, pct(before), after,
-              pct(after));
-  std::vector<std::pair<int, std::string>> byCount;
-  for (const auto& [t, n] : blocking) byCount.emplace_back(-n, t);
-  std::sort(byCount.begin(), byCount.end());
-  for (const auto& [n, t] : byCount) std::printf("  blocked by %s: %d meshes\n", t.c_str(), -n);
 }
 
-TEST(CorpusHistory, SeparatedShellsMatchTheGroupsMayaWrote) {
-  // Maya follows each polySeparate output with a groupParts of all the shell's faces, so
-  // the file states how many faces each shell has and in which order the shells come.
+// Maya follows each polySeparate output with a groupParts of all the shell's faces, so
+// the file states how many faces each shell has and in which order the shells come.
+void checkSeparatedShells(mse::Scene& scene) {
+  for (mse::Node* gp : scene.nodes()) {
+    if (gp->typeName() != "groupParts") continue;
+    mse::PlugPath ig, ic;
+    ig.push(gp->findAttr("ig"));
+    ic.push(gp->findAttr("ic"));
+    const mse::PlugRef* src = scene.connections().sourceOf(mse::PlugRef{gp, ig});
+    if (!src || src->node->typeName() != "polySeparate") continue;
+    auto shell = mse::evaluate(scene, *src->node, src->path);
+    const auto* d = std::get_if<mse::DataPtr>(&shell);
+    auto mesh = d ? mse::dataAs<mse::MeshData>(*d, mse::DataKind::Mesh) : nullptr;
+    if (!mesh) continue;  // the separated mesh's own history is not computable
+    const mse::Value cv = gp->getValue(ic);
+    const auto* cd = std::get_if<mse::DataPtr>(&cv);
+    auto comps = cd ? mse::dataAs<mse::ComponentListData>(*cd, mse::DataKind::ComponentList) : nullptr;
+    ASSERT_TRUE(comps);
+    int64_t last = -1;
+    for (const auto& range : comps->ranges) last = std::max<int64_t>(last, std::max(range.first, range.last));
+    EXPECT_EQ(int64_t(mesh->faceCount()), last + 1) << src->node->name() << ".out[" << src->path.index() << "]";
+  }
+}
+
+std::unique_ptr<mse::Scene> openCorpusScene(const std::string& name) {
   mse::setLogEcho(false);
   mse::ensureSchemas();
+  auto scene = mse::Scene::createForRead();
+  mse::Report r;
+  if (!ma::readMayaAscii(*scene, (fs::path(SKV_CORPUS_DIR) / name).string(), r)) return nullptr;
+  return scene;
+}
+
+class CorpusHistory : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(CorpusHistory, ComputedHistoriesReadWithPolygons) {
+  if (GetParam().empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
+  auto scene = openCorpusScene(GetParam());
+  ASSERT_TRUE(scene);
+  Counts c;
+  countMeshes(*scene, c);
+  checkSeparatedShells(*scene);
+  std::printf("%s: %zu accepted meshes, %zu with polygons (%zu before evaluation)\n", GetParam().c_str(), c.accepted,
+              c.after, c.before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CorpusHistory, ::testing::ValuesIn(corpusFiles()), testName);
+
+TEST(CorpusHistorySummary, ShareOfMeshesWithPolygons) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the per-file tests read the same scenes under the sanitizers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the per-file tests read the same scenes under the sanitizers";
+#endif
+#endif
   const auto files = corpusFiles();
-  if (files.empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
-  size_t checked = 0;
+  if (files.front().empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
+  Counts c;
   for (const auto& f : files) {
-    SCOPED_TRACE(f.filename().string());
-    auto scene = mse::Scene::createForRead();
-    mse::Report r;
-    if (!ma::readMayaAscii(*scene, f.string(), r)) continue;
-    for (mse::Node* gp : scene->nodes()) {
-      if (gp->typeName() != "groupParts") continue;
-      mse::PlugPath ig, ic;
-      ig.push(gp->findAttr("ig"));
-      ic.push(gp->findAttr("ic"));
-      const mse::PlugRef* src = scene->connections().sourceOf(mse::PlugRef{gp, ig});
-      if (!src || src->node->typeName() != "polySeparate") continue;
-      auto shell = mse::evaluate(*scene, *src->node, src->path);
-      const auto* d = std::get_if<mse::DataPtr>(&shell);
-      auto mesh = d ? mse::dataAs<mse::MeshData>(*d, mse::DataKind::Mesh) : nullptr;
-      if (!mesh) continue;  // the separated mesh's own history is not computable
-      const mse::Value cv = gp->getValue(ic);
-      const auto* cd = std::get_if<mse::DataPtr>(&cv);
-      auto comps = cd ? mse::dataAs<mse::ComponentListData>(*cd, mse::DataKind::ComponentList) : nullptr;
-      ASSERT_TRUE(comps);
-      int64_t last = -1;
-      for (const auto& range : comps->ranges) last = std::max<int64_t>(last, std::max(range.first, range.last));
-      EXPECT_EQ(int64_t(mesh->faceCount()), last + 1) << src->node->name() << ".out[" << src->path.index() << "]";
-      ++checked;
-    }
+    SCOPED_TRACE(f);
+    if (auto scene = openCorpusScene(f)) countMeshes(*scene, c);
   }
-  std::printf("corpus: %zu separated shells checked against their groupParts\n", checked);
+  auto pct = [&](size_t n) { return c.accepted ? 100.0 * double(n) / double(c.accepted) : 0.0; };
+  std::printf("corpus: %zu accepted meshes, %zu store their geometry, %zu are driven by history "
+              "(%zu of them by computed node types only)\n",
+              c.accepted, c.stored, c.history, c.computable);
+  std::printf("  with polygons before evaluation: %zu (%.1f%%), after: %zu (%.1f%%)\n", c.before, pct(c.before),
+              c.after, pct(c.after));
+  std::vector<std::pair<int, std::string>> byCount;
+  for (const auto& [t, n] : c.blocking) byCount.emplace_back(-n, t);
+  std::sort(byCount.begin(), byCount.end());
+  for (const auto& [n, t] : byCount) std::printf("  blocked by %s: %d meshes\n", t.c_str(), -n);
 }

@@ -20,9 +20,11 @@ std::unordered_map<std::string, ComputeFn>& computeTable() {
   return table;
 }
 
-// Deep histories are evaluated recursively; beyond this depth the evaluation stops
-// instead of exhausting the stack.
+// Deep histories are evaluated recursively; beyond this depth, or this much stack below
+// the outermost evaluation, it stops instead of exhausting the stack (frames are much
+// larger in instrumented builds, so depth alone is no bound).
 constexpr int kMaxDepth = 1500;
+constexpr uintptr_t kStackBudget = uintptr_t(4) << 20;
 
 size_t connectionHash(const Scene& scene, const Node* node) {
   size_t h = 1469598103934665603ull;
@@ -67,6 +69,7 @@ class State {
   uint64_t pass = 0;
   uint64_t computes = 0;
   int depth = 0;
+  uintptr_t stackTop = 0;  // frame address of the outermost evaluation
 };
 
 State& stateOf(Scene& scene) {
@@ -256,8 +259,11 @@ Value pull(State& st, Scene& scene, Node& n, const PlugPath& p) {
                        ": evaluation stopped there.");
     return {};
   }
-  if (st.depth >= kMaxDepth) {
-    eval::warnOnce(scene, "depth", "History deeper than " + std::to_string(kMaxDepth) +
+  const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (st.depth == 0) st.stackTop = here;
+  const uintptr_t used = st.stackTop > here ? st.stackTop - here : 0;
+  if (st.depth >= kMaxDepth || used > kStackBudget) {
+    eval::warnOnce(scene, "depth", "History deeper than " + std::to_string(st.depth) +
                                        " nodes at " + n.name() + ": evaluation stopped there.");
     return {};
   }
