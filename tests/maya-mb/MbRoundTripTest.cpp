@@ -56,13 +56,16 @@ TEST_P(MbRoundTripScene, BinarySaveMatchesAsciiSave) {
   const std::string mbPath = (dir / "scene.mb").string(), maPath = (dir / "scene.ma").string();
   // Both saves from one open: nodes the file does not hold (startup cameras) get new
   // uuids with every new scene.
-  ASSERT_TRUE(mbtest::saveFile(mbPath, "mayaBinary", err)) << err;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(mbtest::saveFile(mbPath, "mayaBinary", err, &warnings)) << err;
   ASSERT_TRUE(mbtest::saveFile(maPath, "mayaAscii", err)) << err;
   auto viaBinary = mbtest::loadFile(mbPath, err);
   ASSERT_TRUE(viaBinary) << err;
   auto viaAscii = mbtest::loadFile(maPath, err);
   ASSERT_TRUE(viaAscii) << err;
-  auto diffs = mbtest::diffScenes(*viaBinary, *viaAscii);
+  // Data with no known binary form (plug-in data, reference edits, colour ids of faces)
+  // is left out with a warning naming it; anything else that differs is a fault.
+  auto diffs = mbtest::unreported(mbtest::diffScenes(*viaBinary, *viaAscii, 1000), warnings);
   EXPECT_TRUE(diffs.empty()) << join(diffs);
   std::filesystem::remove_all(dir);
 }

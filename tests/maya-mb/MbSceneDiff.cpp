@@ -1,6 +1,7 @@
 #include "MbSceneDiff.h"
 
 #include "engine/FileFormat.h"
+#include "engine/PolyFaces.h"
 #include "engine/TypedData.h"
 
 #include <charconv>
@@ -94,6 +95,18 @@ bool sameValue(const mse::Value& a, const mse::Value& b, bool single) {
   }
   if (!ta && !tb && mse::valueAsDouble(a, x) && mse::valueAsDouble(b, y)) return close(x, y, single);
   return false;
+}
+
+bool sameFacesButColours(const mse::Value& a, const mse::Value& b) {
+  auto* pa = std::get_if<mse::DataPtr>(&a);
+  auto* pb = std::get_if<mse::DataPtr>(&b);
+  auto fa = pa ? mse::dataAs<mse::PolyFacesData>(*pa, mse::DataKind::PolyFaces) : nullptr;
+  auto fb = pb ? mse::dataAs<mse::PolyFacesData>(*pb, mse::DataKind::PolyFaces) : nullptr;
+  if (!fa || !fb) return false;
+  mse::PolyFacesData x = *fa, y = *fb;
+  x.colors.clear();
+  y.colors.clear();
+  return x.equals(y);
 }
 
 std::string valueText(const mse::Value& v) {
@@ -272,7 +285,8 @@ void compareNodes(const mse::Node& a, const mse::Node& b, const std::string& k, 
         mse::Value vx = stored(x, l.path), vy = stored(y, q);
         if (!sameValue(vx, vy, single)) {
           if (reverse) std::swap(vx, vy);
-          diffs.push_back(name + ": values differ: " + valueText(vx) + " vs " + valueText(vy));
+          if (sameFacesButColours(vx, vy)) diffs.push_back(name + ": colour ids of faces differ");
+          else diffs.push_back(name + ": values differ: " + valueText(vx) + " vs " + valueText(vy));
         }
       }
     }
@@ -352,12 +366,58 @@ bool openFile(const std::string& path, std::string& errors) {
   return ok;
 }
 
-bool saveFile(const std::string& path, const char* format, std::string& errors) {
+bool saveFile(const std::string& path, const char* format, std::string& errors, std::vector<std::string>* warnings) {
   mse::Report r;
   bool ok = mse::saveSceneFile(path, format, r);
   errors.clear();
   for (auto& e : r.errors) errors += e + "\n";
+  if (warnings) *warnings = r.warnings;
   return ok;
+}
+
+namespace {
+
+// "node" and the top-level attribute name of "node.attr[3].child" / "node..attr".
+bool nodeAndAttr(std::string_view text, std::string& node, std::string& attr) {
+  size_t dot = text.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view n = text.substr(0, dot), a = text.substr(dot);
+  if (size_t bar = n.rfind('|'); bar != std::string_view::npos) n = n.substr(bar + 1);
+  while (!a.empty() && a.front() == '.') a.remove_prefix(1);
+  a = a.substr(0, std::min(a.find('['), a.find('.')));
+  if (n.empty() || a.empty()) return false;
+  node = std::string(n);
+  attr = std::string(a);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> unreported(const std::vector<std::string>& diffs, const std::vector<std::string>& warnings) {
+  std::set<std::pair<std::string, std::string>> lost;
+  for (const auto& w : warnings) {
+    if (w.find("not written") == std::string::npos && w.find("left out") == std::string::npos) continue;
+    std::string node, attr;
+    if (nodeAndAttr(std::string_view(w).substr(0, w.find(": ")), node, attr)) lost.insert({node, attr});
+  }
+  std::vector<std::string> out;
+  const std::string kept = ": attribute kept as text differs: ";
+  for (const auto& d : diffs) {
+    std::string_view rest(d);
+    rest.remove_prefix(std::min(rest.size(), rest.find(' ') + 1));  // the node type
+    std::string node, attr;
+    bool parsed;
+    if (size_t k = rest.find(kept); k != std::string_view::npos) {
+      std::string_view path = rest.substr(k + kept.size());
+      parsed = nodeAndAttr(std::string(rest.substr(0, k)) + std::string(path.substr(0, path.find(' '))), node, attr);
+    } else {
+      parsed = nodeAndAttr(rest.substr(0, rest.find(": ")), node, attr);
+    }
+    // Faces are written; only their colour ids are not.
+    const bool faceColours = attr != "fc" || d.find("colour ids of faces") != std::string::npos;
+    if (!parsed || !lost.count({node, attr}) || !faceColours) out.push_back(d);
+  }
+  return out;
 }
 
 std::unique_ptr<mse::Scene> loadFile(const std::string& path, std::string& errors) {

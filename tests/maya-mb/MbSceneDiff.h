@@ -14,7 +14,12 @@ std::vector<std::string> diffScenes(const mse::Scene& a, const mse::Scene& b, si
 
 // Opens a file as the current scene; the report's errors on failure.
 bool openFile(const std::string& path, std::string& errors);
-bool saveFile(const std::string& path, const char* format, std::string& errors);
+bool saveFile(const std::string& path, const char* format, std::string& errors,
+              std::vector<std::string>* warnings = nullptr);
+
+// The differences not about an attribute the save reported as not written
+// ("node.attr: ... not written" warnings name the node and the attribute).
+std::vector<std::string> unreported(const std::vector<std::string>& diffs, const std::vector<std::string>& warnings);
 // Opens a file into a scene of its own (the current scene is left as it was).
 std::unique_ptr<mse::Scene> loadFile(const std::string& path, std::string& errors);
 

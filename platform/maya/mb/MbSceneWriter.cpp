@@ -14,6 +14,7 @@
 
 #include "engine/ComponentList.h"
 #include "engine/NurbsData.h"
+#include "engine/PolyFaces.h"
 #include "engine/Scene.h"
 #include "engine/TypedData.h"
 
@@ -194,7 +195,9 @@ class Writer {
       writeSlot(n, *def, slot, def->shortName);
     }
     if (meshData) {
-      mesh.trailerWords = m_w.width() == IffWidth::Eight ? 4 : 4;
+      if (hasFaceColours(n))
+        warnOnce("colours:" + n.name(), n.name() + ".fc: colour ids of faces have no binary form here; not written");
+      mesh.trailerWords = 4;
       m_w.beginChunk(tag("MESH"));
       m_w.bytes(attrChunkHead("o", kAttrFlagBase));
       m_w.bytes(encodeMeshBlob(mesh));
@@ -205,12 +208,20 @@ class Writer {
       size_t at = m_w.data().size();
       if (!encodeRawAttr(raw.path, raw.text, m_fps, m_w, why)) {
         (void)at;
-        warnOnce("raw:" + n.typeName() + raw.path,
+        warnOnce("raw:" + n.name() + raw.path,
                  n.name() + "." + raw.path + ": " + why + " has no binary form here; not written");
       }
     }
     if (const auto* kept = keptChunks(n))
       for (const auto& k : *kept) m_w.chunk(k.tag, k.payload);
+  }
+
+  static bool hasFaceColours(const Node& n) {
+    const AttrDef* fc = n.findAttr("fc");
+    const Slot* slot = fc ? n.store().find(fc) : nullptr;
+    auto* dp = slot ? std::get_if<DataPtr>(&slot->value) : nullptr;
+    auto faces = dp ? dataAs<PolyFacesData>(*dp, DataKind::PolyFaces) : nullptr;
+    return faces && !faces->colors.empty();
   }
 
   uint8_t flagsOf(const AttrDef& def) const {
@@ -322,7 +333,7 @@ class Writer {
         auto& o = static_cast<const OpaqueData&>(**dp);
         std::string why;
         if (!encodeRawAttr(path, "-type \"" + o.typeName + "\" " + o.text, m_fps, m_w, why))
-          warnOnce("opaque:" + o.typeName, n.name() + "." + path + ": data of type \"" + o.typeName +
+          warnOnce("opaque:" + n.name() + path, n.name() + "." + path + ": data of type \"" + o.typeName +
                                                "\" has no binary form here; not written");
         return;
       }
@@ -376,7 +387,7 @@ class Writer {
           uint32_t ct = r.type == ComponentType::Face ? tag("CMDF") : r.type == ComponentType::Edge ? tag("CMDE")
                         : r.type == ComponentType::Vertex ? tag("CMDV") : 0;
           if (!ct) {
-            warnOnce("cmp:" + r.text, n.name() + "." + path + ": component \"" + r.text + "\" has no binary form here; left out");
+            warnOnce("cmp:" + n.name() + path + r.text, n.name() + "." + path + ": component \"" + r.text + "\" has no binary form here; left out");
             continue;
           }
           if (groups.empty() || groups.back().first != ct) groups.push_back({ct, {}});
@@ -428,8 +439,15 @@ class Writer {
           for (int c = 0; c < (s.rational ? 4 : 3); ++c) m_w.f64(s.cvs[i * 4 + c]);
         return true;
       }
+      case DataKind::DataPolyComponent:
+        // Maya's mesh data has room for crease, hole and per-UV data (zero counts when
+        // there is none), in a layout not known here: only empty lists are safe to drop.
+        if (!static_cast<const PolyComponentData&>(d).entries.empty())
+          warnOnce("data:" + n.name() + path, n.name() + "." + path + ": " + std::string(dataKindName(d.kind)) +
+                                                 " data not written in binary files");
+        return false;
       default:
-        warnOnce("data:" + std::string(dataKindName(d.kind)),
+        warnOnce("data:" + n.name() + path,
                  n.name() + "." + path + ": " + std::string(dataKindName(d.kind)) + " data not written in binary files");
         return false;
     }
