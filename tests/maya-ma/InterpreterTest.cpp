@@ -148,6 +148,18 @@ TEST_F(Fixture, WrittenFileReadsBackTheSame) {
   EXPECT_EQ(std::get<std::string>(value("pCubeShape1", "note")), "a \"quoted\"; note");
 }
 
+TEST_F(Fixture, ElementsOfOneUnknownAttributeGiveOneWarning) {
+  std::string text = "//Maya ASCII 2016 scene\ncreateNode reference -n \"refRN\";\n";
+  for (int i = 0; i < 50; ++i) text += "\tsetAttr \".phl[" + std::to_string(i) + "]\" 0;\n";
+  text += "createNode mesh -n \"m\";\n";
+  for (int i = 0; i < 50; ++i) text += "\tsetAttr \".zz[" + std::to_string(i) + "].q\" 1;\n";
+  ASSERT_TRUE(read(text));
+  // every statement is kept, each problem reported once
+  EXPECT_EQ(scene->findNode("refRN")->rawAttrs().size() + scene->findNode("m")->rawAttrs().size(), 100u);
+  EXPECT_LE(report.warnings.size(), 2u);
+  for (const auto& w : report.warnings) EXPECT_NE(w.find("t.ma line "), std::string::npos) << w;
+}
+
 TEST_F(Fixture, ConverterCommandsBuildAShadingNetwork) {
   std::string name;
   ASSERT_TRUE(exec("shadingNode -asShader phong -name \"red\";", &name)) << (report.warnings.empty() ? "" : report.warnings[0]);

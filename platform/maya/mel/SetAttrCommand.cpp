@@ -265,6 +265,19 @@ bool setCompound(mse::Node& node, const mse::PlugPath& path, const mse::AttrDef&
   return true;
 }
 
+// An attribute path without its indices: one warning covers every element (".phl[7]").
+std::string withoutIndices(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  int depth = 0;
+  for (char c : path) {
+    if (c == '[') ++depth;
+    else if (c == ']' && depth > 0) --depth;
+    else if (depth == 0) out += c;
+  }
+  return out;
+}
+
 void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
   mse::RawAttr raw;
   raw.path = a.path;
@@ -327,7 +340,7 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     }
     // An attribute the node's type does not have: kept as written.
     if (!plug.node->type()->unknown)
-      ctx.warnOnce("attr:" + plug.node->typeName() + "." + std::string(plug.attrText),
+      ctx.warnOnce("attr:" + plug.node->typeName() + "." + withoutIndices(plug.attrText),
                    "setAttr: " + plug.node->typeName() + " has no attribute '" + std::string(plug.attrText) +
                        "'; kept as text");
     keepAsText(ctx, *plug.node, a);
@@ -425,7 +438,7 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     for (int64_t i = rf; i <= rl; ++i) {
       if (!setOne(path.withIndex(int32_t(i)))) {
         keepAsText(ctx, node, a);
-        ctx.warnOnce("set:" + node.typeName() + "." + a.path + why,
+        ctx.warnOnce("set:" + node.typeName() + "." + withoutIndices(a.path) + why,
                      "setAttr " + a.path + ": " + why + "; kept as text");
         return true;
       }
@@ -433,7 +446,7 @@ bool runSetAttr(std::string_view args, Context& ctx) {
   } else if (!setOne(path)) {
     // A value the attribute's definition cannot hold is kept as written, never dropped.
     keepAsText(ctx, node, a);
-    ctx.warnOnce("set:" + node.typeName() + "." + a.path + why,
+    ctx.warnOnce("set:" + node.typeName() + "." + withoutIndices(a.path) + why,
                  "setAttr " + a.path + ": " + why + "; kept as text");
     return true;
   }
