@@ -24,7 +24,7 @@ unsigned long long MonotonicMs() {
 std::string DeliverablePath(const std::string& version) { return std::string(SKV_BIN_DIR) + "/trabble" + version; }
 
 ExchangeChild::ExchangeChild(const IsolatedEnv& env, const std::string& program, const std::vector<std::string>& args,
-                             const std::vector<std::string>& extraEnv)
+                             const std::vector<std::string>& extraEnv, int errorFd)
     : m_env(env) {
   static std::atomic<int> counter{0};
   m_outputFile = env.Path("output-" + std::to_string(++counter) + ".txt");
@@ -44,7 +44,7 @@ ExchangeChild::ExchangeChild(const IsolatedEnv& env, const std::string& program,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, m_outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_adddup2(&actions, errorFd >= 0 ? errorFd : 1, 2);
   m_startMs = MonotonicMs();
   const int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

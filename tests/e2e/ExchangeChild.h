@@ -22,8 +22,9 @@ class ExchangeChild {
   // Starts program with the arguments after the program name and the environment's
   // variables plus extraEnv ("NAME=value"); its standard output and error go to a file
   // of the environment. Check Started().
+  // With errorFd, standard error goes there instead (a terminal, for example).
   ExchangeChild(const IsolatedEnv& env, const std::string& program, const std::vector<std::string>& args = {},
-                const std::vector<std::string>& extraEnv = {});
+                const std::vector<std::string>& extraEnv = {}, int errorFd = -1);
   ~ExchangeChild();
   ExchangeChild(const ExchangeChild&) = delete;
   ExchangeChild& operator=(const ExchangeChild&) = delete;

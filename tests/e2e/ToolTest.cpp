@@ -5,8 +5,18 @@
 #include <3DKiv.h>
 #include <KivTools/WindowLookup.h>
 
+#include <ExchangeClient.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <memory>
+#include <pty.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -96,4 +106,46 @@ TEST_F(ToolTest, EveryFailureIsOneLineAndANonZeroExit) {
     EXPECT_EQ(run.output.rfind("skarvel-maya: ", 0), 0u) << label << ":\n" << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << label << ":\n" << run.output;
   }
+}
+
+TEST_F(ToolTest, OnATerminalALongRequestShowsItIsWorking) {
+  // The exchange process is kept busy by a read whose file is slow to arrive, so the
+  // tool's own request waits behind it for as long as the test holds that file back.
+  const std::string pipe = env.Path("files/slow.ma");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+  HWND window = nullptr;
+  auto exchange = StartServing(&window);
+  ASSERT_NE(window, nullptr);
+  auto blocker = std::async(std::launch::async, [&] {
+    C3DScene* scene = nullptr;
+    CString message;
+    const ExOutcome r = ExRequestRead(window, CString::FromUtf8(pipe), &scene, &message, kRequestTimeoutMs);
+    delete scene;
+    return r;
+  });
+  for (int i = 0; i < 200 && SettingsValue("readfile") != std::optional<std::string>(pipe); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0) << std::strerror(errno);
+  ExchangeChild tool(env, ToolPath(), {"read", SamplePath(), env.Path("files/scene.json")}, {}, slave);
+  ASSERT_TRUE(tool.Started()) << tool.StartError();
+  close(slave);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+  const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0) << std::strerror(errno);
+  close(writer);
+  EXPECT_EQ(blocker.get(), ExOutcome::kFailed);
+  EXPECT_EQ(tool.WaitExit(kRequestTimeoutMs), 0) << tool.Output();
+
+  std::string shown;
+  char buf[4096];
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+  close(master);
+  EXPECT_NE(shown.find("reading demo_scene.ma ... 1 s"), std::string::npos) << shown;
+  // The progress line is cleared at the end: nothing of it stays on the terminal.
+  EXPECT_EQ(shown.substr(shown.size() >= 4 ? shown.size() - 4 : 0), "\r\033[K") << shown;
+  EXPECT_NE(env.ReadFile("files/scene.json").find("\"nodes\""), std::string::npos);
+  QuitAndExpectZero(*exchange, window);
 }
