@@ -20,6 +20,24 @@ bool splitAttrChunk(uint32_t tag, std::string_view payload, MbAttrChunk& out) {
   return true;
 }
 
+std::string stateFlagWords(uint8_t flags, bool known, bool keyableByDefault) {
+  std::string w;
+  auto add = [&](const char* s) {
+    if (!w.empty()) w.push_back(' ');
+    w += s;
+  };
+  const bool absolute = !known || (flags & kAttrFlagStated);
+  if (flags & kAttrFlagLocked) add("-l on");
+  if (absolute) {
+    if (flags & kAttrFlagKeyable) add("-k on");
+    else if (flags & kAttrFlagNotKeyable) add("-k off");
+    if (flags & kAttrFlagChannelBox) add("-cb on");
+  } else if (bool(flags & kAttrFlagKeyable) != keyableByDefault) {
+    add(keyableByDefault ? "-k off" : "-k on");
+  }
+  return w;
+}
+
 std::string attrChunkHead(std::string_view path, uint8_t flags, bool withCount, uint32_t count) {
   std::string s(path);
   s.push_back('\0');

@@ -109,6 +109,7 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
     }
     i += 2;
   }
+  if (stateFlags) stateFlags |= kAttrFlagStated;
   const std::string p(path.substr(path.size() && path[0] == '.' ? 1 : 0));
   const bool hasSize = size >= 0;
   auto begin = [&](const char (&t)[5]) {

@@ -244,12 +244,14 @@ class Reader {
         }
         continue;
       }
-      const bool stateFlags = (a.flags & kStateFlags) && !knownAttr(node, a.path);
-      if (c->tag == tag("FLGS") && !a.hasCount && stateFlags) {
-        flagsStatement(a);
+      const std::string state = stateWords(node, a);
+      if (c->tag == tag("FLGS") && !a.hasCount && !state.empty()) {
+        MelText t;
+        t.word("setAttr").word(state).quoted("." + std::string(a.path));
+        run(t);
         continue;
       }
-      ValueTextContext vc{m_fps, stateFlags};
+      ValueTextContext vc{m_fps, state};
       MelText t;
       std::string why;
       ValueTextResult r = setAttrText(a, vc, t, why);
@@ -263,24 +265,15 @@ class Reader {
     }
   }
 
-  static constexpr uint8_t kStateFlags = kAttrFlagLocked | kAttrFlagChannelBox | kAttrFlagKeyable | kAttrFlagNotKeyable;
-
-  static bool knownAttr(const Node& node, std::string_view path) {
+  // The plug states a chunk gives, as setAttr flags. Every chunk of a known attribute
+  // has a keyable bit, so that one says something only where it is not the default.
+  static std::string stateWords(const Node& node, const MbAttrChunk& a) {
+    constexpr uint8_t kStates = kAttrFlagLocked | kAttrFlagChannelBox | kAttrFlagKeyable | kAttrFlagNotKeyable;
     ParsedAttrPath p;
-    return parseAttrPath(node, path, p, nullptr);
-  }
-
-  // Lock, keyable and channel box state of an attribute the engine keeps as text; the
-  // state of known attributes is not modelled.
-  void flagsStatement(const MbAttrChunk& a) {
-    MelText t;
-    t.word("setAttr");
-    if (a.flags & kAttrFlagLocked) t.word("-l").word("on");
-    if (a.flags & kAttrFlagKeyable) t.word("-k").word("on");
-    else if (a.flags & kAttrFlagNotKeyable) t.word("-k").word("off");
-    if (a.flags & kAttrFlagChannelBox) t.word("-cb").word("on");
-    t.quoted("." + std::string(a.path));
-    run(t);
+    const bool known = parseAttrPath(node, a.path, p, nullptr) && p.path.attr();
+    const bool keyable = known && p.path.attr()->has(kAttrKeyable);
+    if (!(a.flags & kStates) && !keyable) return {};
+    return stateFlagWords(a.flags, known, keyable);
   }
 
   void addAttr(Node& node, std::string_view payload, uint64_t offset) {

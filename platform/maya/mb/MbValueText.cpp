@@ -17,14 +17,9 @@ constexpr double kTicksPerSecond = 6000.0;
 double finite(double v) { return std::isfinite(v) ? v : 0.0; }
 float finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 
-void head(MelText& t, const MbAttrChunk& a, bool stateFlags) {
+void head(MelText& t, const MbAttrChunk& a, std::string_view stateWords) {
   t.word("setAttr");
-  if (stateFlags) {
-    if (a.flags & kAttrFlagLocked) t.word("-l").word("on");
-    if (a.flags & kAttrFlagKeyable) t.word("-k").word("on");
-    else if (a.flags & kAttrFlagNotKeyable) t.word("-k").word("off");
-    if (a.flags & kAttrFlagChannelBox) t.word("-cb").word("on");
-  }
+  if (!stateWords.empty()) t.word(stateWords);
   if (a.hasCount) t.word("-s").num(int64_t(a.count));
   t.quoted("." + std::string(a.path));
 }
@@ -130,24 +125,24 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
   switch (a.tag) {
     case tag("FLGS"):
       if (!a.hasCount) return ValueTextResult::Skip;
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       return ValueTextResult::Statement;
     case tag("DBLE"): {
       if (size % 8) return keep("double data of " + std::to_string(size) + " bytes");
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       for (size_t i = 0; i < size / 8; ++i) t.num(finite(c.f64()));
       return ValueTextResult::Statement;
     }
     case tag("STR "): {
       std::string_view s = a.data.substr(0, a.data.find('\0'));
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted("string").quoted(s);
       return ValueTextResult::Statement;
     }
     case tag("STR#"): {
       uint32_t n = c.u32();
       if (c.failed() || !c.needElements(n, 1)) return keep("string array count past its data");
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted("stringArray").num(int64_t(n));
       if (!strings(c, n, t)) return keep("string array cut off");
       return ValueTextResult::Statement;
@@ -157,7 +152,7 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
                          : a.tag == tag("VEC#") ? "vectorArray" : "pointArray";
       size_t per = a.tag == tag("I32#") ? 4 : a.tag == tag("DBL#") ? 8 : a.tag == tag("VEC#") ? 24 : 32;
       if (size % per) return keep(std::string(type) + " data of " + std::to_string(size) + " bytes");
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted(type).num(int64_t(size / per));
       if (a.tag == tag("I32#"))
         for (size_t i = 0; i < size / 4; ++i) t.num(int64_t(c.i32()));
@@ -168,14 +163,14 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
     case tag("MATR"): {
       std::vector<double> xf;
       if (decodeXformMatrix(a.data, xf)) {
-        head(t, a, ctx.stateFlags);
+        head(t, a, ctx.stateWords);
         t.word("-type").quoted("matrix").quoted("xform");
         for (size_t i = 0; i + 1 < xf.size(); ++i) t.num(xf[i]);
         t.word(xf.back() != 0 ? "yes" : "no");
         return ValueTextResult::Statement;
       }
       if (size != 128) return keep("matrix data of " + std::to_string(size) + " bytes");
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted("matrix");
       for (int i = 0; i < 16; ++i) t.num(finite(c.f64()));
       return ValueTextResult::Statement;
@@ -184,12 +179,12 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
       uint64_t n = elementCount(a.path);
       if (size == 0) {
         if (!a.hasCount) return ValueTextResult::Skip;
-        head(t, a, ctx.stateFlags);
+        head(t, a, ctx.stateWords);
         return ValueTextResult::Statement;
       }
       if (size % n) return keep("compound data does not split into its elements");
       size_t elem = size / n;
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       if (elem % 8 == 0) {
         for (size_t i = 0; i < size / 8; ++i) t.num(finite(c.f64()));
       } else if (elem >= 12 && (elem - 4) % 8 == 0) {
@@ -228,7 +223,7 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
         }
       }
       if (!c.atEnd()) return keep("component list with trailing data");
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted("componentList").num(int64_t(total)).raw(" ").raw(list.str());
       return ValueTextResult::Statement;
     }
@@ -239,7 +234,7 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
       uint32_t nk = c.u32();
       if (c.failed() || !c.needElements(nk, 8) || degree < 0 || spans < 0 || dim < 1 || dim > 4)
         return keep("nurbs curve header out of range");
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted("nurbsCurve").num(int64_t(degree)).num(int64_t(spans)).num(int64_t(form));
       t.word(rational ? "yes" : "no").num(int64_t(dim)).num(int64_t(nk));
       for (uint32_t i = 0; i < nk; ++i) t.num(finite(c.f64()));
@@ -255,7 +250,7 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
       int32_t du = c.i32(), dv = c.i32(), fu = c.i32(), fv = c.i32();
       uint8_t rational = c.u8();
       if (c.failed() || du < 1 || dv < 1) return keep("nurbs surface header out of range");
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted("nurbsSurface").num(int64_t(du)).num(int64_t(dv)).num(int64_t(fu)).num(int64_t(fv));
       t.word(rational ? "yes" : "no");
       for (int dir = 0; dir < 2; ++dir) {
@@ -285,7 +280,7 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
         text += q.str();
       }
       text += "}";
-      head(t, a, ctx.stateFlags);
+      head(t, a, ctx.stateWords);
       t.word("-type").quoted("attributeAlias").word(text);
       return ValueTextResult::Statement;
     }
@@ -296,7 +291,7 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
     if (a.tag != tt.tag) continue;
     size_t per = size_t(tt.width * tt.bytes);
     if (size % per || size == 0) return keep(std::string(tt.type) + " data of " + std::to_string(size) + " bytes");
-    head(t, a, ctx.stateFlags);
+    head(t, a, ctx.stateWords);
     t.word("-type").quoted(tt.type);
     const bool floating = tt.tag == tag("FLT2") || tt.tag == tag("FLT3") || tt.tag == tag("FLT4");
     for (size_t i = 0; i < size / tt.bytes; ++i) component(c, tt.bytes, floating, t);

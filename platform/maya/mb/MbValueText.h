@@ -11,7 +11,7 @@ namespace mse::mb {
 
 struct ValueTextContext {
   double fps = 24;  // time unit of the file: key times are stored in ticks of 1/6000 s
-  bool stateFlags = false;  // say the lock, keyable and channel box flags (attributes kept as text)
+  std::string_view stateWords;  // "-l on -k off": the states the chunk's flag byte gives
 };
 
 enum class ValueTextResult {
