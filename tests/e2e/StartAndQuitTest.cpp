@@ -7,9 +7,15 @@
 #include <ExchangeProtocol.h>
 #include <skwin/Platform.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +74,46 @@ TEST_F(ExchangeTest, QuitRequestIsAnsweredThenTheProcessEnds) {
   EXPECT_LT(child->LifetimeMs(), 15000u) << "ended by the watchdog, not by the quit request";
   EXPECT_EQ(InodeOf(SocketPath(env)), 0u) << "the window socket outlived the process";
   EXPECT_EQ(FindWindowByClassName(kExchangeWindowClass), nullptr);
+}
+
+TEST_F(ExchangeTest, ARequestQueuedBeforeTheQuitIsStillHandled) {
+  // A read of a file that is slow to arrive holds the process while a read and a quit
+  // queue up behind it; once it is let go, both are answered and the process ends.
+  const std::string pipe = env.Path("files/slow.ma");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+  HWND window = nullptr;
+  auto child = StartServing(&window);
+  ASSERT_NE(window, nullptr);
+  auto blocker = std::async(std::launch::async, [&] {
+    C3DScene* scene = nullptr;
+    CString message;
+    const ExOutcome r = ExRequestRead(window, CString::FromUtf8(pipe), &scene, &message, kRequestTimeoutMs);
+    delete scene;
+    return r;
+  });
+  for (int i = 0; i < 500 && SettingsValue("readfile") != std::optional<std::string>(pipe); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  auto queuedRead = std::async(std::launch::async, [&] {
+    C3DScene* scene = nullptr;
+    CString message;
+    const ExOutcome r = ExRequestRead(window, CString::FromUtf8(SamplePath()), &scene, &message, kRequestTimeoutMs);
+    const bool hasNodes = scene && scene->GetNodeNbr() > 0;
+    delete scene;
+    return r == ExOutcome::kOk && hasNodes;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto quit = std::async(std::launch::async, [&] {
+    CString message;
+    return ExRequestQuit(window, &message, kRequestTimeoutMs);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0) << "the read is not waiting on its file: " << std::strerror(errno);
+  close(writer);
+  EXPECT_EQ(blocker.get(), ExOutcome::kFailed);
+  EXPECT_EQ(quit.get(), ExOutcome::kOk);
+  EXPECT_TRUE(queuedRead.get()) << "the read queued before the quit was dropped";
+  EXPECT_EQ(child->WaitExit(kExitTimeoutMs), 0) << child->Output();
 }
 
 TEST_F(ExchangeTest, OnlyTheWholePointerSizedCodeSevenQuits) {
