@@ -13,6 +13,10 @@
 
 namespace {
 
+#ifdef SKV_SANITIZED
+constexpr std::uintmax_t kSanitizedJsonLimit = 250000;
+#endif
+
 struct SceneDeleter {
   void operator()(C3DScene* scene) const { DeleteMe(scene); }
 };
@@ -37,6 +41,14 @@ TEST_P(CorpusToolRoundTrip, ReadWriteReadGivesTheSameMeshesAndGroups) {
 
   if (tool.Run({"read", file.string(), firstJson.string()}).exitCode != 0)
     GTEST_SKIP() << "nothing convertible in the file";
+#ifdef SKV_SANITIZED
+  // Under the sanitizers the host side's JSON handling of a big scene takes tens of
+  // seconds; those scenes go round through the tool in the normal build, and through the
+  // reader and writer in this one (RoundTrip).
+  std::error_code ec;
+  if (std::filesystem::file_size(firstJson, ec) > kSanitizedJsonLimit)
+    GTEST_SKIP() << "scene too big for the tool under the sanitizers";
+#endif
   const auto write = tool.Run({"write", firstJson.string(), written.string()});
   ASSERT_EQ(write.exitCode, 0) << write.errors;
   const auto reread = tool.Run({"read", written.string(), secondJson.string()});
