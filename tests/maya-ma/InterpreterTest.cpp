@@ -108,6 +108,9 @@ TEST_F(Fixture, ReadsStatementsIntoTheScene) {
   EXPECT_EQ(std::get<std::string>(value("pCubeShape1", "note")), "a \"quoted\"; note");
   ASSERT_EQ(shape->rawAttrs().size(), 1u);
   EXPECT_EQ(shape->rawAttrs()[0].path, ".zzUnknownAttr");
+  ASSERT_EQ(shape->plugStates().size(), 1u);
+  EXPECT_EQ(shape->plugStates()[0].path, ".v");
+  EXPECT_EQ(shape->plugStates()[0].text, "-k off");
   mse::Node* plug = scene->findNode("plug1");
   ASSERT_NE(plug, nullptr);
   EXPECT_TRUE(plug->type()->unknown);
@@ -137,6 +140,7 @@ TEST_F(Fixture, WrittenFileReadsBackTheSame) {
   EXPECT_NE(text.find("requires \"stereoCamera\" \"10.0\";"), std::string::npos);
   EXPECT_NE(text.find("rename -uid \"D68272EF-4A39-B9BD-3194-2DB74BA5CC0A\""), std::string::npos);
   EXPECT_NE(text.find("-type \"polyFaces\""), std::string::npos);
+  EXPECT_NE(text.find("setAttr -k off \".v\";"), std::string::npos);
   auto first = std::move(scene);
   mse::Report r;
   auto second = mse::Scene::createForRead();

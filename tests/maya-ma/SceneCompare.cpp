@@ -119,6 +119,10 @@ void compareNodes(const mse::Node& a, const mse::Node& b, const std::string& k, 
   };
   check(a, b, false);
   check(b, a, true);
+  std::multiset<std::string> stA, stB;
+  for (auto& r : a.plugStates()) stA.insert(r.path + " " + r.text);
+  for (auto& r : b.plugStates()) stB.insert(r.path + " " + r.text);
+  if (stA != stB) diffs.push_back(k + ": plug states differ");
   std::multiset<std::string> rawA, rawB;
   for (auto& r : a.rawAttrs()) rawA.insert(r.path + " " + r.text);
   for (auto& r : b.rawAttrs()) rawB.insert(r.path + " " + r.text);

@@ -64,6 +64,10 @@ class Node : public std::enable_shared_from_this<Node> {
   const AttrStore& store() const { return m_store; }
   std::vector<RawAttr>& rawAttrs() { return m_raw; }
   const std::vector<RawAttr>& rawAttrs() const { return m_raw; }
+  // Plug states a file set with setAttr flags (keyable, lock, channel box), as written
+  // ("-k off"), per attribute path: written back as flags-only statements.
+  std::vector<RawAttr>& plugStates() { return m_states; }
+  const std::vector<RawAttr>& plugStates() const { return m_states; }
 
   // Stored value of a plug (no evaluation): the default when nothing is stored.
   Value getValue(const PlugPath& p) const;
@@ -98,6 +102,7 @@ class Node : public std::enable_shared_from_this<Node> {
   std::vector<AttrDefPtr> m_dynamic;
   std::unordered_map<std::string, const AttrDef*> m_dynamicByName;
   std::vector<RawAttr> m_raw;
+  std::vector<RawAttr> m_states;
 };
 
 using NodePtr = std::shared_ptr<Node>;

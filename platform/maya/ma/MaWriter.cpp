@@ -125,6 +125,13 @@ void writeNodeBody(TextSink& sink, const mse::Node& n, const WriteUnits& units, 
     if (!raw.text.empty()) { out += ' '; out += raw.text; }
     out += ";\n";
   }
+  for (const auto& st : n.plugStates()) {
+    out += "\tsetAttr ";
+    out += st.text;
+    out += ' ';
+    mel::appendQuoted(out, st.path);
+    out += ";\n";
+  }
   if (n.has(mse::kNodeLocked)) out += "\tlockNode -l 1 ;\n";
   sink.statementDone();
 }

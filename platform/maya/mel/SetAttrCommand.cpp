@@ -278,13 +278,18 @@ std::string withoutIndices(std::string_view path) {
   return out;
 }
 
+// The path relative to its node (".x"), as the node's own statements write it.
+std::string plugPathText(const std::string& path) {
+  if (!path.empty() && path.front() != '.') {
+    std::string_view np, ap;
+    if (mse::splitPlugName(path, np, ap)) return "." + std::string(ap);
+  }
+  return path;
+}
+
 void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
   mse::RawAttr raw;
-  raw.path = a.path;
-  if (!a.path.empty() && a.path.front() != '.') {
-    std::string_view np, ap;
-    if (mse::splitPlugName(a.path, np, ap)) raw.path = "." + std::string(ap);
-  }
+  raw.path = plugPathText(a.path);
   std::string text = a.flagText;
   if (a.size >= 0) text += "-s " + std::to_string(a.size) + " ";
   if (a.capacity >= 0) text += "-ch " + std::to_string(a.capacity) + " ";
@@ -346,6 +351,8 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     keepAsText(ctx, *plug.node, a);
     return true;
   }
+  const size_t rawBefore = plug.node->rawAttrs().size();
+  const bool done = [&]() -> bool {
   // ( "part" + "part" ): one string literal
   std::string folded;
   {
@@ -455,6 +462,17 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     return false;
   }
   return true;
+  }();
+  // Plug states (keyable, lock, channel box) have no place in the value store: they are
+  // kept as written so a save writes them back (a statement kept as text has its own).
+  if (done && !a.flagText.empty() && plug.node->rawAttrs().size() == rawBefore) {
+    mse::RawAttr st;
+    st.path = plugPathText(a.path);
+    st.text = a.flagText;
+    while (!st.text.empty() && st.text.back() == ' ') st.text.pop_back();
+    plug.node->plugStates().push_back(std::move(st));
+  }
+  return done;
 }
 
 }  // namespace mel
