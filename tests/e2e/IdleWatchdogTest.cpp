@@ -1,18 +1,13 @@
 // The idle watchdog of the real exchange process. Each of these waits out the 15 s
 // for real; they are the only slow tests and run beside the others.
 #include "ExchangeTest.h"
+#include "SlowRead.h"
 
 #include <3DKiv.h>
 #include <ExchangeClient.h>
 #include <skwin/Platform.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <future>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 constexpr unsigned long long kIdleMs = 15000;
@@ -43,34 +38,18 @@ TEST_F(ExchangeTest, TheTickCounterWrappingDoesNotEndTheProcess) {
 }
 
 TEST_F(ExchangeTest, ALongRequestDoesNotTriggerTheWatchdog) {
-  // A read of a file that is slow to arrive: the open waits on the pipe until the test
-  // lets it go, so the request lasts as long as the test wants.
-  const std::string pipe = env.Path("files/slow.ma");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+  SlowRead slow(env);
+  ASSERT_TRUE(slow.Made());
   HWND window = nullptr;
   auto child = StartServing(&window);
   ASSERT_NE(window, nullptr);
   const unsigned long long requestStart = MonotonicMs();
-  auto read = std::async(std::launch::async, [&] {
-    C3DScene* scene = nullptr;
-    CString message;
-    const ExOutcome r = ExRequestRead(window, CString::FromUtf8(pipe), &scene, &message, kRequestTimeoutMs);
-    delete scene;
-    return r;
-  });
-  // While the read runs, its file is the crash mark.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(SettingsValue("readfile"), std::optional<std::string>(pipe));
-
+  ASSERT_TRUE(slow.Start(window)) << "the read did not start";
   const unsigned long long elapsed = MonotonicMs() - requestStart;
   if (elapsed < kIdleMs + 500) std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs + 500 - elapsed));
   ASSERT_TRUE(child->Running()) << "ended during a request";
-  // Non-blocking: if nothing is waiting on the pipe, this fails instead of hanging.
-  const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(writer, 0) << "the read is not waiting on its file: " << std::strerror(errno);
-  close(writer);  // an empty file: not a Maya scene
-  ASSERT_EQ(read.wait_for(std::chrono::milliseconds(kRequestTimeoutMs)), std::future_status::ready);
-  EXPECT_EQ(read.get(), ExOutcome::kFailed);
+  ASSERT_TRUE(slow.Release()) << "the read is not waiting on its file";
+  EXPECT_EQ(slow.Outcome(), ExOutcome::kFailed);
   EXPECT_GT(MonotonicMs() - requestStart, kIdleMs);
   EXPECT_EQ(SettingsValue("readfile"), std::optional<std::string>(""));
 

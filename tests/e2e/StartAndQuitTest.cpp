@@ -1,21 +1,18 @@
 // The life of the real exchange process: one instance per user, the quit request, and
 // exit code 0 whichever way it ends.
 #include "ExchangeTest.h"
+#include "SlowRead.h"
 
 #include <3DKiv.h>
 #include <ExchangeClient.h>
 #include <ExchangeProtocol.h>
 #include <skwin/Platform.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <future>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -77,22 +74,14 @@ TEST_F(ExchangeTest, QuitRequestIsAnsweredThenTheProcessEnds) {
 }
 
 TEST_F(ExchangeTest, ARequestQueuedBeforeTheQuitIsStillHandled) {
-  // A read of a file that is slow to arrive holds the process while a read and a quit
-  // queue up behind it; once it is let go, both are answered and the process ends.
-  const std::string pipe = env.Path("files/slow.ma");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+  // A slow read holds the process while a read and a quit queue up behind it; once it
+  // is let go, both are answered and the process ends.
+  SlowRead slow(env);
+  ASSERT_TRUE(slow.Made());
   HWND window = nullptr;
   auto child = StartServing(&window);
   ASSERT_NE(window, nullptr);
-  auto blocker = std::async(std::launch::async, [&] {
-    C3DScene* scene = nullptr;
-    CString message;
-    const ExOutcome r = ExRequestRead(window, CString::FromUtf8(pipe), &scene, &message, kRequestTimeoutMs);
-    delete scene;
-    return r;
-  });
-  for (int i = 0; i < 500 && SettingsValue("readfile") != std::optional<std::string>(pipe); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(slow.Start(window));
   auto queuedRead = std::async(std::launch::async, [&] {
     C3DScene* scene = nullptr;
     CString message;
@@ -107,10 +96,8 @@ TEST_F(ExchangeTest, ARequestQueuedBeforeTheQuitIsStillHandled) {
     return ExRequestQuit(window, &message, kRequestTimeoutMs);
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(writer, 0) << "the read is not waiting on its file: " << std::strerror(errno);
-  close(writer);
-  EXPECT_EQ(blocker.get(), ExOutcome::kFailed);
+  ASSERT_TRUE(slow.Release()) << "the read is not waiting on its file";
+  EXPECT_EQ(slow.Outcome(), ExOutcome::kFailed);
   EXPECT_EQ(quit.get(), ExOutcome::kOk);
   EXPECT_TRUE(queuedRead.get()) << "the read queued before the quit was dropped";
   EXPECT_EQ(child->WaitExit(kExitTimeoutMs), 0) << child->Output();

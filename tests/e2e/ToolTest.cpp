@@ -1,20 +1,17 @@
 // skarvel-maya, the host side, against the exchange process it starts itself: results
 // on success, one line on standard error and a non-zero exit on every failure.
 #include "ExchangeTest.h"
+#include "SlowRead.h"
 
 #include <3DKiv.h>
 #include <KivTools/WindowLookup.h>
-
-#include <ExchangeClient.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <future>
 #include <memory>
 #include <pty.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -109,22 +106,14 @@ TEST_F(ToolTest, EveryFailureIsOneLineAndANonZeroExit) {
 }
 
 TEST_F(ToolTest, OnATerminalALongRequestShowsItIsWorking) {
-  // The exchange process is kept busy by a read whose file is slow to arrive, so the
-  // tool's own request waits behind it for as long as the test holds that file back.
-  const std::string pipe = env.Path("files/slow.ma");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+  // The exchange process is kept busy by a slow read, so the tool's own request waits
+  // behind it for as long as the test holds that read.
+  SlowRead slow(env);
+  ASSERT_TRUE(slow.Made());
   HWND window = nullptr;
   auto exchange = StartServing(&window);
   ASSERT_NE(window, nullptr);
-  auto blocker = std::async(std::launch::async, [&] {
-    C3DScene* scene = nullptr;
-    CString message;
-    const ExOutcome r = ExRequestRead(window, CString::FromUtf8(pipe), &scene, &message, kRequestTimeoutMs);
-    delete scene;
-    return r;
-  });
-  for (int i = 0; i < 200 && SettingsValue("readfile") != std::optional<std::string>(pipe); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(slow.Start(window));
 
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0) << std::strerror(errno);
@@ -132,10 +121,8 @@ TEST_F(ToolTest, OnATerminalALongRequestShowsItIsWorking) {
   ASSERT_TRUE(tool.Started()) << tool.StartError();
   close(slave);
   std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-  const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(writer, 0) << std::strerror(errno);
-  close(writer);
-  EXPECT_EQ(blocker.get(), ExOutcome::kFailed);
+  ASSERT_TRUE(slow.Release());
+  EXPECT_EQ(slow.Outcome(), ExOutcome::kFailed);
   EXPECT_EQ(tool.WaitExit(kRequestTimeoutMs), 0) << tool.Output();
 
   std::string shown;
