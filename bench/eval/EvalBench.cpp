@@ -1,5 +1,6 @@
 // The time to open and read a skinned mesh whose points come from its history, and the
-// evaluation alone at several sizes (its cost must grow linearly with the points).
+// evaluation alone at several sizes; evaluation and topology edits must grow linearly
+// with the geometry they touch.
 #include "SkinnedGridFile.h"
 
 #include "engine/Evaluate.h"
@@ -9,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Schemas.h"
 #include "eval/Evaluator.h"
+#include "eval/TopologyEdits.h"
 #include "ma/MaReader.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +86,38 @@ BENCHMARK(BM_EvaluateSkinnedMesh)
     ->Arg(400000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// deleteComponent on every inner point of an n x n grid: all faces merge into one, the
+// case where splicing face rings must not cost more than the corners it touches.
+void BM_DeleteInnerPoints(benchmark::State& state) {
+  const int n = int(state.range(0));
+  mse::MeshData grid;
+  for (int r = 0; r <= n; ++r)
+    for (int c = 0; c <= n; ++c) grid.points.push_back(mse::Float3{float(c), float(r), 0});
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      const int32_t v[4] = {r * (n + 1) + c, r * (n + 1) + c + 1, (r + 1) * (n + 1) + c + 1, (r + 1) * (n + 1) + c};
+      grid.addFace(v, 4);
+    }
+  grid.buildEdges(true);
+  mse::ComponentListData inner;
+  for (int r = 1; r < n; ++r) {
+    mse::ComponentRange range;
+    range.type = mse::ComponentType::Vertex;
+    range.first = r * (n + 1) + 1;
+    range.last = r * (n + 1) + n - 1;
+    inner.ranges.push_back(range);
+  }
+  size_t bad = 0;
+  for (auto _ : state) {
+    mse::MeshData out = mse::eval::deleteComponents(grid, &inner, bad);
+    if (out.faceCount() != 1) state.SkipWithError("expected one face");
+    benchmark::DoNotOptimize(out.points.data());
+  }
+  state.SetComplexityN(int64_t(n) * n);
+  state.SetItemsProcessed(int64_t(n) * n * int64_t(state.iterations()));
+}
+BENCHMARK(BM_DeleteInnerPoints)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 

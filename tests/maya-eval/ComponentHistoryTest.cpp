@@ -76,6 +76,23 @@ TEST(ComponentHistory, DeleteComponent) {
   }
 }
 
+TEST(ComponentHistory, DeletingInnerPointsMergesTheRegion) {
+  // A 3 x 3 grid of quads; its four inner points go, so all nine faces become one face
+  // around the border and the inner points leave the mesh.
+  Points pts;
+  Faces fcs;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) pts.push_back({double(c), double(r), 0});
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) fcs.push_back({r * 4 + c, r * 4 + c + 1, (r + 1) * 4 + c + 1, (r + 1) * 4 + c});
+  auto scene = readScene(chain("deleteComponent", "\tsetAttr \".dc\" -type \"componentList\" 2 \"vtx[5:6]\" \"vtx[9:10]\";\n",
+                               "ig", "og", pts, fcs));
+  auto m = mesh(*scene, "outShape");
+  EXPECT_EQ(m->points.size(), 12u);
+  ASSERT_EQ(m->faceCount(), 1u);
+  EXPECT_TRUE(sameLoop(face(*m, 0), {0, 1, 2, 3, 5, 7, 11, 10, 9, 8, 6, 4}));
+}
+
 TEST(ComponentHistory, SeparatedMeshGivesOneShapePerShell) {
   // Two quads that share no point; Maya routes each shell through a groupParts of all
   // its faces into its own shape.

@@ -13,7 +13,6 @@ namespace mse::eval {
 
 namespace {
 
-uint64_t dirKey(int32_t a, int32_t b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); }
 
 int32_t findRoot(std::vector<int32_t>& parent, int32_t x) {
   while (parent[size_t(x)] != x) {
@@ -25,82 +24,108 @@ int32_t findRoot(std::vector<int32_t>& parent, int32_t x) {
 
 }  // namespace
 
-MeshData deleteComponents(const MeshData& in, const ComponentListData* comps, size_t& outOfRange) {
-  const size_t nf = in.faceCount();
+MeshData deleteComponents(const MeshData& src, const ComponentListData* comps, size_t& outOfRange) {
+  // Corners are found through the edge table; a mesh without one gets it built.
+  MeshData withEdges;
+  const MeshData* pin = &src;
+  if (src.faceEdges.size() != src.faceVerts.size()) {
+    withEdges = src;
+    withEdges.buildEdges(true);
+    pin = &withEdges;
+  }
+  const MeshData& in = *pin;
+  const size_t nf = in.faceCount(), ne = in.edges.size(), nfv = in.faceVerts.size();
   size_t badF = 0, badE = 0, badV = 0;
   std::vector<uint8_t> delFace = componentMask(comps, ComponentType::Face, nf, &badF);
-  std::vector<uint8_t> delEdge = componentMask(comps, ComponentType::Edge, in.edges.size(), &badE);
+  std::vector<uint8_t> delEdge = componentMask(comps, ComponentType::Edge, ne, &badE);
   std::vector<uint8_t> delVert = componentMask(comps, ComponentType::Vertex, in.points.size(), &badV);
   outOfRange = badF + badE + badV;
 
-  // Outer loops as face-vertex lists; faces with holes are never merged.
-  std::vector<std::vector<int32_t>> poly(nf);
-  std::vector<uint8_t> hasHoles(nf, 0);
-  std::unordered_map<uint64_t, int32_t> faceOfDir;
-  faceOfDir.reserve(in.faceVerts.size());
+  // Outer loops as rings of corners (source face-vertices) linked by `next`, so that
+  // removing an edge splices two rings in constant time. side[2e], side[2e+1]: the
+  // corners whose ring edge is e. Faces with holes never merge.
+  std::vector<int32_t> next(nfv, -1), faceOfCorner(nfv, -1), edgeOfCorner(nfv, -1), head(nf, -1);
+  std::vector<int32_t> side(ne * 2, -1);
+  std::vector<uint8_t> alive(nfv, 0), hasHoles(nf, 0), shared(ne, 0);  // shared: by more than two faces
   for (size_t f = 0; f < nf; ++f) {
     const int32_t s = in.faceStart(f), n = in.faceSize(f);
     hasHoles[f] = in.faceLoops[f + 1] - in.faceLoops[f] > 1;
-    poly[f].resize(size_t(n));
+    head[f] = s;
     for (int32_t k = 0; k < n; ++k) {
-      poly[f][size_t(k)] = s + k;
-      const int32_t a = in.faceVerts[size_t(s + k)], b = in.faceVerts[size_t(s + (k + 1) % n)];
-      faceOfDir.emplace(dirKey(a, b), int32_t(f));
+      const int32_t c = s + k, e = in.faceEdges[size_t(c)];
+      next[size_t(c)] = s + (k + 1) % n;
+      faceOfCorner[size_t(c)] = int32_t(f);
+      alive[size_t(c)] = 1;
+      edgeOfCorner[size_t(c)] = e;
+      if (e < 0 || size_t(e) >= ne) continue;
+      if (side[size_t(e) * 2] < 0) side[size_t(e) * 2] = c;
+      else if (side[size_t(e) * 2 + 1] < 0) side[size_t(e) * 2 + 1] = c;
+      else shared[size_t(e)] = 1;
     }
   }
   std::vector<int32_t> parent(nf);
   std::iota(parent.begin(), parent.end(), 0);
-  auto vert = [&](int32_t fv) { return in.faceVerts[size_t(fv)]; };
-
-  auto mergeAcross = [&](int32_t v0, int32_t v1) {
-    auto ia = faceOfDir.find(dirKey(v0, v1)), ib = faceOfDir.find(dirKey(v1, v0));
-    if (ia == faceOfDir.end() || ib == faceOfDir.end()) return;  // a border edge stays
-    int32_t A = findRoot(parent, ia->second), B = findRoot(parent, ib->second);
-    if (A == B || hasHoles[size_t(A)] || hasHoles[size_t(B)] || delFace[size_t(A)] || delFace[size_t(B)]) return;
-    auto& pa = poly[size_t(A)];
-    auto& pb = poly[size_t(B)];
-    const size_t na = pa.size(), nb = pb.size();
-    size_t i = na, j = nb;
-    for (size_t k = 0; k < na; ++k)
-      if (vert(pa[k]) == v0 && vert(pa[(k + 1) % na]) == v1) { i = k; break; }
-    for (size_t k = 0; k < nb; ++k)
-      if (vert(pb[k]) == v1 && vert(pb[(k + 1) % nb]) == v0) { j = k; break; }
-    if (i == na || j == nb) return;
-    std::vector<int32_t> merged;
-    merged.reserve(na + nb - 2);
-    for (size_t k = 0; k < na; ++k) merged.push_back(pa[(i + 1 + k) % na]);
-    for (size_t k = 2; k < nb; ++k) merged.push_back(pb[(j + k) % nb]);
-    const int32_t keep = std::min(A, B), gone = std::max(A, B);
-    poly[size_t(keep)] = std::move(merged);
-    poly[size_t(gone)].clear();
-    parent[size_t(gone)] = keep;
+  auto vert = [&](int32_t c) { return in.faceVerts[size_t(c)]; };
+  auto moveSide = [&](int32_t e, int32_t from, int32_t to) {
+    if (e < 0 || size_t(e) >= ne) return;
+    for (int k = 0; k < 2; ++k)
+      if (side[size_t(e) * 2 + size_t(k)] == from) side[size_t(e) * 2 + size_t(k)] = to;
   };
-  for (size_t e = 0; e < in.edges.size(); ++e)
-    if (delEdge[e]) mergeAcross(in.edges[e].v0, in.edges[e].v1);
+
+  auto mergeAcross = [&](size_t e) {
+    const int32_t i = side[e * 2], j = side[e * 2 + 1];
+    if (i < 0 || j < 0 || shared[e]) return;  // a border edge stays
+    const int32_t A = findRoot(parent, faceOfCorner[size_t(i)]), B = findRoot(parent, faceOfCorner[size_t(j)]);
+    if (A == B || hasHoles[size_t(A)] || hasHoles[size_t(B)] || delFace[size_t(A)] || delFace[size_t(B)]) return;
+    // A: ... i(v0) -> i1(v1) -> q ...   B: ... j(v1) -> j1(v0) -> t ...
+    // merged: ... i(v0) -> t ... j(v1) -> q ...; the corners i1 and j1 go. Faces wound
+    // against each other cannot be spliced and stay.
+    const int32_t i1 = next[size_t(i)], j1 = next[size_t(j)];
+    if (vert(i1) != vert(j) || vert(j1) != vert(i)) return;
+    const int32_t q = next[size_t(i1)], t = next[size_t(j1)];
+    next[size_t(i)] = t;
+    next[size_t(j)] = q;
+    alive[size_t(i1)] = alive[size_t(j1)] = 0;
+    side[e * 2] = side[e * 2 + 1] = -1;
+    // The ring edges that started at the dropped corners now start at the kept ones.
+    moveSide(edgeOfCorner[size_t(j1)], j1, i);
+    edgeOfCorner[size_t(i)] = edgeOfCorner[size_t(j1)];
+    moveSide(edgeOfCorner[size_t(i1)], i1, j);
+    edgeOfCorner[size_t(j)] = edgeOfCorner[size_t(i1)];
+    const int32_t keep = std::min(A, B), gone = std::max(A, B);
+    parent[size_t(gone)] = keep;
+    if (!alive[size_t(head[size_t(keep)])]) head[size_t(keep)] = keep == A ? i : j;
+  };
+  for (size_t e = 0; e < ne; ++e)
+    if (delEdge[e]) mergeAcross(e);
   bool anyVert = false;
-  for (size_t e = 0; e < in.edges.size(); ++e) {
+  for (size_t e = 0; e < ne; ++e) {
     const MeshEdge& ed = in.edges[e];
     const bool a = size_t(ed.v0) < delVert.size() && delVert[size_t(ed.v0)];
     const bool b = size_t(ed.v1) < delVert.size() && delVert[size_t(ed.v1)];
     if (a || b) {
       anyVert = true;
-      mergeAcross(ed.v0, ed.v1);
+      mergeAcross(e);
     }
   }
 
   FaceList list;
   for (size_t f = 0; f < nf; ++f) {
-    if (delFace[f] || poly[f].empty() || findRoot(parent, int32_t(f)) != int32_t(f)) continue;
+    if (delFace[f] || findRoot(parent, int32_t(f)) != int32_t(f)) continue;
     if (hasHoles[f]) {
       list.copyFace(in, f);
       continue;
     }
     list.beginFace(int32_t(f));
-    for (int32_t fv : poly[f])
-      if (!anyVert || !delVert[size_t(vert(fv))]) list.add(fv);
+    // Every corner is on one ring, so a walk longer than all of them is a broken ring.
+    int32_t c = head[f];
+    for (size_t steps = 0; steps < nfv; ++steps) {
+      if (!anyVert || !delVert[size_t(vert(c))]) list.add(c);
+      c = next[size_t(c)];
+      if (c == head[f]) break;
+    }
   }
-  MeshData out = rebuildMesh(in, list);
-  return out;
+  return rebuildMesh(in, list);
 }
 
 std::vector<std::shared_ptr<MeshData>> separateShells(const MeshData& in) {
@@ -153,10 +178,11 @@ MeshData uniteMeshes(const std::vector<std::pair<std::shared_ptr<const MeshData>
       mat.transformPoint(x, y, z);
       out.points.push_back(Float3{float(x), float(y), float(z)});
     }
+    std::vector<int32_t> v;
     for (size_t f = 0; f < m->faceCount(); ++f) {
       for (int32_t l = m->faceLoops[f]; l < m->faceLoops[f + 1]; ++l) {
         const int32_t s = m->loopStarts[size_t(l)], e = m->loopStarts[size_t(l) + 1];
-        std::vector<int32_t> v;
+        v.clear();
         for (int32_t k = s; k < e; ++k) v.push_back(m->faceVerts[size_t(k)] + vbase);
         if (l == m->faceLoops[f]) out.addFace(v.data(), int32_t(v.size()));
         else out.addHole(v.data(), int32_t(v.size()));
