@@ -158,6 +158,20 @@ TEST_F(FixtureFiles, SurfacesWithWrongKnotOrCvCountsAreLeftWithAMessageEach) {
     EXPECT_NE(errors.find(shape), std::string::npos) << shape << " not named in:\n" << errors;
 }
 
+TEST_F(FixtureFiles, ASurfaceNameNeverRunsAsMel) {
+  // The surface's name carries a MEL statement; the conversion commands hold the name, and
+  // it must stay a name there.
+  const auto file = kFixtures / "mel_in_names.ma";
+  ASSERT_EQ(MFileIO::open(MString(file.c_str()), nullptr, true), MS::kSuccess)
+      << MFileIO::lastMessages().asUTF8();
+  CMayaConverter converter(0x80FF);
+  converter.ScanDag();
+  MSelectionList injected;
+  EXPECT_NE(injected.add("pwned"), MS::kSuccess) << "the statement in the name was run";
+  for (const auto& path : skvtest::UserDagNodes())
+    EXPECT_EQ(path.find("pwned"), std::string::npos) << path;
+}
+
 TEST_F(FixtureFiles, NonFinitePointsLeaveTheMeshUnreadWithAMessage) {
   MObject t = skvtest::MakeTransform("spiky");
   MObject mesh = skvtest::MakeCube(t, "spikyShape");
