@@ -111,6 +111,15 @@ TEST(SkinCluster, JointsDrivenByTheGraphHoldTheirBindPose) {
   EXPECT_EQ(warningsWith(*scene, "bind pose"), 1u);
 }
 
+TEST(SkinCluster, MatrixFromANodeNotEvaluatedHoldsTheBindPose) {
+  Rig r;
+  r.connectJoint2 = false;
+  r.extra = "createNode multMatrix -n \"offset\";\nconnectAttr \"offset.o\" \"skinCluster1.ma[1]\";\n";
+  auto scene = readScene(rigScene(r));
+  expectPoints(*mesh(*scene, "bodyShape"), kStrip);
+  EXPECT_EQ(warningsWith(*scene, "bind pose"), 1u);
+}
+
 TEST(SkinCluster, MissingJointLeavesItsWeightsOut) {
   // Without joint2 the points weighted to it alone stay; the shared ones follow joint1,
   // which did not move.

@@ -47,8 +47,12 @@ class Influences {
     Mat4 m = inMatrix(m_ctx, m_skin, m_ma.withIndex(j), &haveMa);
     const PlugRef* src = scene.connections().sourceOf(PlugRef{&m_skin, m_ma.withIndex(j)});
     std::string driven;
-    if (src && src->node && src->node->type()->isDag() && poseDrivenByGraph(scene, *src->node, &driven)) {
-      // The pose of a driven joint is not in the file: the influence holds its bind pose.
+    const bool fromGraph = src && src->node &&
+                           (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driven)
+                                                       : (driven = src->node->name(), true));
+    if (fromGraph) {
+      // The pose of a joint driven by the graph (or a matrix from a node the evaluator
+      // does not compute) is not in the file: the influence holds its bind pose.
       bool ok = true;
       m = b.inverse(&ok);
       haveMa = ok;
