@@ -393,7 +393,9 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     // Size-only or flag-only statement.
     if (dense && a.size > 0 && path.isArray()) {
       if (mse::DenseArray* arr = node.denseArray(path, true))
-        if (!ctx.file || ctx.file->plausibleCount(uint64_t(a.size), uint64_t(arr->width())))
+        // Only a hint for the chunks that follow, so only as much as the file could fill;
+        // a command string has no chunks to come.
+        if (ctx.file && ctx.file->plausibleCount(uint64_t(a.size), uint64_t(arr->width())))
           arr->reserve(size_t(a.size));
     }
     return true;
