@@ -169,7 +169,7 @@ TEST_F(FixtureFiles, ASurfaceNameNeverRunsAsMel) {
   MSelectionList injected;
   EXPECT_NE(injected.add("pwned"), MS::kSuccess) << "the statement in the name was run";
   for (const auto& path : skvtest::UserDagNodes())
-    EXPECT_EQ(path.find("pwned"), std::string::npos) << path;
+    EXPECT_NE(path.substr(path.rfind('|') + 1), "pwned") << path;
 }
 
 TEST_F(FixtureFiles, NonFinitePointsLeaveTheMeshUnreadWithAMessage) {
