@@ -56,8 +56,19 @@ bool decodeAttrRecord(std::string_view payload, MbAttrRecord& r, std::string& wh
     why = "is cut off";
     return false;
   }
-  if (c.remaining() >= 4) c.u32();
   if (!isNumericKind(r.kind)) return true;
+  // Maya's records put a few bytes (not always four) between the names and the values:
+  // the values are found from the end.
+  const size_t tail = ((r.flags & kAttrRecMin) ? 8 : 0) + ((r.flags & kAttrRecMax) ? 8 : 0) +
+                      ((r.flags & kAttrRecDefault) ? 12 : 0);
+  if (r.kind == tag("aENM")) {
+    c.skip(4);
+  } else if (c.remaining() < tail) {
+    why = "is cut off";
+    return false;
+  } else {
+    c.skip(c.remaining() - tail);
+  }
   if (r.flags & kAttrRecMin) r.min = c.f64();
   if (r.flags & kAttrRecMax) r.max = c.f64();
   if (r.flags & kAttrRecDefault) {

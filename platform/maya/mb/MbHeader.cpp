@@ -88,8 +88,9 @@ bool readHeaderForm(const IffTree& tree, const IffChunk& head, MbHeader& h, std:
       case tag("TUNI"): h.timeUnit = textOf(p); break;
       case tag("AUNI"): h.angularUnit = textOf(p); break;
       case tag("OBJN"): h.objectCount = textOf(p); break;
+      case tag("TDUR"): h.timeTicks = textOf(p); break;
       case tag("UVER"): case tag("MADE"): case tag("ICON"): case tag("INFO"): case tag("INCL"):
-      case tag("TDUR"): case tag("BCSZ"):
+      case tag("BCSZ"):
         break;  // informational only
       case tag("FINF"): {
         ByteCursor cur(p);

@@ -29,6 +29,9 @@ struct MbHeader {
   std::string timeUnit;     // TUNI: "film", "ntsc" ...
   std::string angularUnit;  // AUNI: "deg", "rad"
   std::string objectCount;  // OBJN of the trailing HEAD
+  // TDUR: ticks per second of 64-bit time values (141120000 from Maya 2018); empty in
+  // older files, whose times are 32-bit ticks of 1/6000 s.
+  std::string timeTicks;
   std::vector<std::pair<std::string, std::string>> fileInfo;  // FINF
   std::vector<MbPlugin> plugins;                              // PLUG
   std::vector<std::string> unknown;  // tags of head chunks not interpreted, for warnings

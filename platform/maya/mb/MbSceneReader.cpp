@@ -19,7 +19,9 @@
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace mse::mb {
@@ -131,6 +133,10 @@ class Reader {
     if (!h.angularUnit.empty()) m_scene.angularUnit = angularUnitLongName(h.angularUnit);
     if (!h.timeUnit.empty()) m_scene.timeUnit = h.timeUnit;
     m_fps = framesPerSecond(m_scene.timeUnit);
+    if (!h.timeTicks.empty()) {
+      double v = std::strtod(h.timeTicks.c_str(), nullptr);
+      if (std::isfinite(v) && v >= 1) m_ticks = v;
+    }
     m_scene.fileInfo = h.fileInfo;
     // Requirements come from the leading HEAD only: the trailing one lists type ids.
     m_scene.requirements.clear();
@@ -251,7 +257,8 @@ class Reader {
         run(t);
         continue;
       }
-      ValueTextContext vc{m_fps, state};
+      const bool maybeTime = c->tag == tag("DBLE") && a.data.size() == 8 && m_ticks > 0;
+      ValueTextContext vc{m_fps, state, m_ticks, maybeTime && isTimeAttr(node, a.path)};
       MelText t;
       std::string why;
       ValueTextResult r = setAttrText(a, vc, t, why);
@@ -263,6 +270,11 @@ class Reader {
         keepChunk(node, c->tag, std::string(payload));
       }
     }
+  }
+
+  static bool isTimeAttr(const Node& node, std::string_view path) {
+    ParsedAttrPath p;
+    return parseAttrPath(node, path, p, nullptr) && p.path.attr() && p.path.attr()->kind == DataKind::Time;
   }
 
   // The plug states a chunk gives, as setAttr flags. Every chunk of a known attribute
@@ -351,6 +363,7 @@ class Reader {
   std::unordered_map<uint32_t, std::string> m_pluginTypes;
   std::unordered_map<std::string, bool> m_warned;
   double m_fps = 24;
+  double m_ticks = 0;
 };
 
 }  // namespace

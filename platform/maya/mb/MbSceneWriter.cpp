@@ -18,6 +18,8 @@
 #include "engine/Scene.h"
 #include "engine/TypedData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
@@ -239,11 +241,50 @@ class Writer {
       return;
     }
     if (slot.sparse) {
+      if (writeSparseElements(def, *slot.sparse, path)) return;
       for (const auto& [idx, el] : slot.sparse->elements)
         writeElement(n, def, el, path + "[" + std::to_string(idx) + "]");
       return;
     }
     writeElement(n, def, slot, path);
+  }
+
+  // A multi of compounds whose one child is a multi of single numbers (skin weights
+  // "wl[i].w[j]"): one chunk per run of elements, as Maya writes them, instead of one per
+  // element. False when the attribute is not of that shape.
+  bool writeSparseElements(const AttrDef& def, const SparseArray& arr, const std::string& path) {
+    if (def.children.size() != 1 || !def.children[0]->array || arr.elements.empty()) return false;
+    const AttrDef& child = *def.children[0];
+    for (const auto& [idx, el] : arr.elements) {
+      if (!el.children || el.children->size() != 1 || !valueIsEmpty(el.value)) return false;
+      const Slot& c = (*el.children)[0];
+      if (c.sparse || c.children || !valueIsEmpty(c.value) || (c.dense && c.dense->width() != 1)) return false;
+    }
+    m_w.beginChunk(tag("FLGS"));
+    m_w.bytes(attrChunkHead(path, kAttrFlagBase, true, uint32_t(arr.elements.size())));
+    m_w.endChunk();
+    size_t i = 0;
+    const auto& els = arr.elements;
+    while (i < els.size()) {
+      size_t j = i;
+      while (j + 1 < els.size() && els[j + 1].first == els[j].first + 1) ++j;
+      m_w.beginChunk(tag("DBLE"));
+      m_w.bytes(attrChunkHead(path + "[" + std::to_string(els[i].first) + ":" + std::to_string(els[j].first) + "]." +
+                                  child.shortName,
+                              0));
+      for (size_t k = i; k <= j; ++k) {
+        const DenseArray* d = (*els[k].second.children)[0].dense.get();
+        m_w.u32(uint32_t(d ? d->existingCount() : 0));
+        for (size_t e = 0; d && e < d->size(); ++e)
+          if (d->exists(e)) {
+            m_w.u32(uint32_t(e));
+            m_w.f64(d->get(e, 0));
+          }
+      }
+      m_w.endChunk();
+      i = j + 1;
+    }
+    return true;
   }
 
   // One value of def (an element of it when def is a multi).
@@ -306,6 +347,11 @@ class Writer {
     } else if (auto* i = std::get_if<int64_t>(&v)) {
       beginAttr("DBLE", def, path);
       m_w.f64(double(*i));
+    } else if (auto* d = std::get_if<double>(&v); d && def.kind == DataKind::Time) {
+      // Times as Maya up to 2017 stores them: 32-bit ticks of 1/6000 s.
+      beginAttr("DBLE", def, path);
+      const double ticks = std::round(*d * 6000.0 / m_fps);
+      m_w.i32(int32_t(std::clamp(ticks, -2147483648.0, 2147483647.0)));
     } else if (auto* d = std::get_if<double>(&v)) {
       beginAttr("DBLE", def, path);
       m_w.f64(*d);

@@ -75,6 +75,37 @@ bool strings(ByteCursor& c, uint32_t n, MelText& t) {
   return true;
 }
 
+// "wl[0:93].w": a multi inside each element of a range (skin weights). Per element a u32
+// count, then that many (u32 index, f64 value) pairs; as text the same numbers, as the
+// ASCII form writes them. False (t untouched) when the chunk is not of that layout.
+bool sparseElements(const MbAttrChunk& a, MelText& t, const ValueTextContext& ctx) {
+  std::string_view path = a.path;
+  size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || path[dot - 1] != ']' ||
+      path.find('[', dot) != std::string_view::npos)
+    return false;
+  const uint64_t n = elementCount(path.substr(0, dot));
+  if (n < 1 || path.substr(0, dot).find(':') == std::string_view::npos) return false;
+  ByteCursor c(a.data);
+  for (uint64_t e = 0; e < n; ++e) {
+    uint32_t k = c.u32();
+    if (c.failed() || !c.needElements(k, 12)) return false;
+    c.skip(size_t(k) * 12);
+  }
+  if (!c.atEnd()) return false;
+  head(t, a, ctx.stateWords);
+  ByteCursor r(a.data);
+  for (uint64_t e = 0; e < n; ++e) {
+    uint32_t k = r.u32();
+    t.num(int64_t(k));
+    for (uint32_t i = 0; i < k; ++i) {
+      t.num(int64_t(r.u32()));
+      t.num(finite(r.f64()));
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 double framesPerSecond(std::string_view u) {
@@ -128,6 +159,24 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
       head(t, a, ctx.stateWords);
       return ValueTextResult::Statement;
     case tag("DBLE"): {
+      if (sparseElements(a, t, ctx)) return ValueTextResult::Statement;
+      // Times: 32-bit ticks of 1/6000 s, or from 2018 64-bit ticks of 1/TDUR s. Eight
+      // bytes of an attribute this reader does not know are ticks only when as a double
+      // they would be a denormal, which no stored value is.
+      if (size == 4) {
+        head(t, a, ctx.stateWords);
+        t.num(double(c.i32()) * ctx.fps / kTicksPerSecond);
+        return ValueTextResult::Statement;
+      }
+      if (size == 8 && ctx.ticksPerSecond > 0) {
+        uint64_t bits = ByteCursor(a.data).u64();
+        const bool denormal = bits && (bits >> 52) == 0;
+        if (ctx.timeAttr || denormal) {
+          head(t, a, ctx.stateWords);
+          t.num(double(int64_t(bits)) * ctx.fps / ctx.ticksPerSecond);
+          return ValueTextResult::Statement;
+        }
+      }
       if (size % 8) return keep("double data of " + std::to_string(size) + " bytes");
       head(t, a, ctx.stateWords);
       for (size_t i = 0; i < size / 8; ++i) t.num(finite(c.f64()));

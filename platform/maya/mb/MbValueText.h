@@ -12,6 +12,8 @@ namespace mse::mb {
 struct ValueTextContext {
   double fps = 24;  // time unit of the file: key times are stored in ticks of 1/6000 s
   std::string_view stateWords;  // "-l on -k off": the states the chunk's flag byte gives
+  double ticksPerSecond = 0;     // of 64-bit time values (TDUR); 0 when the file has none
+  bool timeAttr = false;         // the chunk's attribute holds a time
 };
 
 enum class ValueTextResult {
