@@ -164,6 +164,32 @@ TEST_F(Fixture, ElementsOfOneUnknownAttributeGiveOneWarning) {
   for (const auto& w : report.warnings) EXPECT_NE(w.find("t.ma line "), std::string::npos) << w;
 }
 
+// Statements as real files write them: each value is stored in its attribute, none is kept
+// as text for not fitting the type, and a save writes them back.
+TEST_F(Fixture, AttributeTypesAreWhatFilesHold) {
+  struct Case { const char* type; const char* lines; const char* saved; } cases[] = {
+      {"camera", "setAttr \".hc\" -type \"string\" \"viewSet -p %camera\";", "viewSet -p %camera"},
+      {"camera", "setAttr \".hfa\" 1.4173200000000001;", "\".hfa\" 1.41732"},
+      {"joint", "setAttr \".jot\" -type \"string\" \"none\";", "\".jot\" -type \"string\" \"none\""},
+      {"joint", "addAttr -ci true -sn \"liw\" -ln \"lockInfluenceWeights\" -min 0 -max 1 -at \"bool\";",
+       "-ln \"lockInfluenceWeights\""},
+      {"renderGlobals", "setAttr \".imfkey\" -type \"string\" \"exr\";", "\"exr\""},
+      {"mesh", "setAttr \".bw\" 3.9362;", "\".bw\" 3.9362"},
+      {"nurbsSurface", "setAttr \".nufa\" 4.5;", "\".nufa\" 4.5"},
+      {"transform",
+       "addAttr -ci true -h true -sn \"aal\" -ln \"attributeAliasList\" -dt \"attributeAlias\";\n"
+       "setAttr \".aal\" -type \"attributeAlias\" {\"worried\",\"weight[0]\"} ;",
+       "-dt \"attributeAlias\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ASSERT_TRUE(read(std::string("//Maya ASCII 2016 scene\ncreateNode ") + c.type + " -n \"n1\";\n" + c.lines + "\n"));
+    EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
+    EXPECT_TRUE(scene->findNode("n1")->rawAttrs().empty());
+    EXPECT_NE(ma::sceneToMayaAscii(*scene, "out.ma").find(c.saved), std::string::npos);
+  }
+}
+
 TEST_F(Fixture, ConverterCommandsBuildAShadingNetwork) {
   std::string name;
   ASSERT_TRUE(exec("shadingNode -asShader phong -name \"red\";", &name)) << (report.warnings.empty() ? "" : report.warnings[0]);

@@ -38,6 +38,7 @@ struct AttrDef {
   std::vector<std::shared_ptr<AttrDef>> children;
   const AttrDef* parent = nullptr;    // enclosing compound, null at top level
   int childIndex = -1;                // position in parent's children
+  std::string typeName;               // OpaqueData: the data type as declared ("attributeAlias")
   double minValue = 0, maxValue = 0;
   bool hasMin = false, hasMax = false;
 

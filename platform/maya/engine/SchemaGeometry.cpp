@@ -24,7 +24,7 @@ void declareGeometryTypes() {
              boolean("displaySmoothMesh", "dsm"), integer("smoothLevel", "lev", 2),
              enumeration("vertexNormalMethod", "vnm", 3), enumeration("displayNormal", "dn"),
              boolean("displayFacesWithGroupId", "dfgi"), enumeration("backfaceCulling", "bck"),
-             enumeration("borderWidth", "bw", 2), enumeration("displayVertices", "dv"),
+             real("borderWidth", "bw", 2, DataKind::Float), enumeration("displayVertices", "dv"),
              enumeration("displayEdges", "de"), enumeration("displayBorders", "db"),
              enumeration("displayCenter", "dc"), enumeration("displayTriangles", "dt"),
              enumeration("displayUVs", "duv"), enumeration("displayRenderable", "dr"),
@@ -46,7 +46,7 @@ void declareGeometryTypes() {
            data("trimFace", "tf", DataKind::NurbsTrimFace, true), integer("divisionsU", "dvu", 0),
            integer("divisionsV", "dvv", 0), integer("curvePrecision", "cpr", 4),
            integer("curvePrecisionShaded", "cps", 1), boolean("explicitTessellationAttributes", "eta", true),
-           integer("numberU", "nufa", 3), integer("numberV", "nvfa", 3),
+           real("numberU", "nufa", 3, DataKind::Float), real("numberV", "nvfa", 3, DataKind::Float),
            enumeration("uType", "ut", 3), enumeration("vType", "vt", 3),
            real("chordHeightRatio", "chr", 0.1), enumeration("displayRenderTessellation", "drt")});
 

@@ -50,7 +50,7 @@ void declareSceneTypes() {
             message("resolution", "r", true)});
   NodeType* rg = type("renderGlobals", "node", MFn::kRenderGlobals);
   add(rg, {text("currentRenderer", "ren", "mayaSoftware"), text("imageFilePrefix", "ifp"),
-           enumeration("imageFormat", "imfkey"), real("startFrame", "fs", 1, DataKind::Time),
+           enumeration("imageFormat", "if"), text("imfPluginKey", "imfkey"), real("startFrame", "fs", 1, DataKind::Time),
            real("endFrame", "ef", 10, DataKind::Time), message("resolution", "res")});
   NodeType* res = type("resolution", "node", MFn::kResolution);
   add(res, {integer("width", "w", 640), integer("height", "h", 480),

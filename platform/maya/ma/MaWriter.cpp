@@ -74,7 +74,8 @@ void writeAddAttr(std::string& out, const mse::AttrDef& d, const mse::AttrDef* p
     mel::appendQuoted(out, at);
   } else {
     out += " -dt ";
-    mel::appendQuoted(out, mse::dataKindName(d.kind));
+    mel::appendQuoted(out, d.kind == mse::DataKind::OpaqueData && !d.typeName.empty() ? std::string_view(d.typeName)
+                                                                                   : mse::dataKindName(d.kind));
   }
   if (d.kind == mse::DataKind::Compound) {
     out += " -nc ";

@@ -170,8 +170,13 @@ bool cmdAddAttr(const Invocation& inv, Context& ctx) {
   else if (std::string_view dt = inv.flagStr("dt"); !dt.empty()) def->kind = mse::dataKindFromTypeName(dt);
   else def->kind = mse::DataKind::Double;
   if (def->kind == mse::DataKind::Invalid) {
-    ctx.warn("addAttr: unknown attribute type for '" + ln + "'");
+    // Data the engine does not model is kept under its declared type name, which a save
+    // writes back; Maya's own such types are no surprise and need no warning.
+    std::string_view dt = inv.flagStr("dt");
+    if (dt != "attributeAlias" && dt != "dataReferenceEdits" && dt != "characterMapping")
+      ctx.warn("addAttr: unknown attribute type for '" + ln + "'");
     def->kind = mse::DataKind::OpaqueData;
+    def->typeName = std::string(dt);
   }
   def->flags = mse::kAttrDefault | mse::kAttrDynamic;
   bool b;
