@@ -106,5 +106,31 @@ TEST(MbCorpus, BinaryAndAsciiFormsOfOneSceneAgree) {
       EXPECT_TRUE(mse::valuesEqual(n->getValue(fc), other->getValue(fc))) << n->name() << " faces differ";
     }
     if (std::string(base) == "grunkald_latest") EXPECT_GT(compared, 5u);
+    // Skin weights: Maya writes them as one chunk of (index, weight) lists per run.
+    size_t weights = 0;
+    for (const mse::Node* n : ma->nodes()) {
+      if (n->typeName() != "skinCluster") continue;
+      const mse::Node* other = mb->findNode(n->name());
+      ASSERT_NE(other, nullptr) << n->name();
+      const mse::AttrDef* wl = n->findAttr("wl");
+      mse::PlugPath top;
+      top.push(wl);
+      for (int32_t e : n->existingIndices(top)) {
+        mse::PlugPath w;
+        w.push(wl, e);
+        w.push(wl->findChild("w"));
+        const mse::DenseArray* da = n->denseArray(w);
+        const mse::DenseArray* db = other->denseArray(w);
+        ASSERT_EQ(da == nullptr, db == nullptr) << n->name() << ".wl[" << e << "]";
+        if (!da) continue;
+        ASSERT_EQ(da->size(), db->size()) << n->name() << ".wl[" << e << "]";
+        for (size_t i = 0; i < da->size(); ++i) {
+          ASSERT_EQ(da->exists(i), db->exists(i));
+          if (da->exists(i)) EXPECT_DOUBLE_EQ(da->get(i, 0), db->get(i, 0));
+          weights += da->exists(i);
+        }
+      }
+    }
+    if (std::string(base) == "grunkald_latest") EXPECT_GT(weights, 1000u);
   }
 }
