@@ -48,7 +48,7 @@ TEST_P(CorpusToolRead, GivesJsonOrNothingConvertibleWithTheStoredCounts) {
 
   skvtest::StoredMeshes inFile;
   ASSERT_TRUE(skvtest::ScanStoredMeshes(file, inFile));
-  int meshes = 0, stored = 0, history = 0, created = 0, withGeometry = 0;
+  int meshes = 0, stored = 0, history = 0, historyRead = 0, created = 0, createdRead = 0, withGeometry = 0;
   for (C3DSceneNode* node : skvtest::NodesOfKind(scene.get(), 1)) {
     ++meshes;
     const std::string path = CustomString(node, MYDP);
@@ -56,15 +56,18 @@ TEST_P(CorpusToolRead, GivesJsonOrNothingConvertibleWithTheStoredCounts) {
     ASSERT_NE(geometry, nullptr) << path;
     const UINT points = geometry->GetPointList()->GetCount();
     const UINT faces = geometry->GetFaceList()->GetCount();
-    if (points > 0 && faces > 0) ++withGeometry;
+    const bool read = points > 0 && faces > 0;
+    if (read) ++withGeometry;
     const auto found = inFile.find(skvtest::StoredMeshKey(path));
     if (found == inFile.end()) {
       ++created;  // made by the read: a tessellated NURBS or subdivision surface
+      if (read) ++createdRead;
       continue;
     }
     const skvtest::StoredMesh& mesh = found->second;
     if (mesh.history) {
       ++history;
+      if (read) ++historyRead;
       continue;
     }
     ++stored;
@@ -74,9 +77,9 @@ TEST_P(CorpusToolRead, GivesJsonOrNothingConvertibleWithTheStoredCounts) {
     EXPECT_EQ(points, wantPoints) << path;
     EXPECT_EQ(faces, mesh.faces) << path;
   }
-  std::printf("[ corpus read ] %s: %d mesh nodes: %d stored, %d history, %d from surfaces; %d with points "
-              "and faces\n",
-              GetParam().c_str(), meshes, stored, history, created, withGeometry);
+  std::printf("[ corpus read ] %s: %d mesh nodes: %d stored, %d history (%d read), %d from surfaces (%d read); "
+              "%d with points and faces\n",
+              GetParam().c_str(), meshes, stored, history, historyRead, created, createdRead, withGeometry);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusToolRead, ::testing::ValuesIn(skvtest::CorpusFileNames(".ma")),
