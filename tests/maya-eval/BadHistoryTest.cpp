@@ -117,3 +117,15 @@ TEST(BadHistory, OverDeepHistoryStopsWithOneReport) {
   EXPECT_EQ(mesh(*scene, "objShape")->faceCount(), 0u);
   EXPECT_EQ(warningsWith(*scene, "deeper than"), 1u);
 }
+
+TEST(BadHistory, FarPointsStayApartInTheMergeGrid) {
+  // Coordinates far past what cells of a tiny merge distance can count.
+  const Points far = {{1e30, 0, 0}, {1e30, 1, 0}, {-1e30, 1, 0}, {-1e30, 0, 0}};
+  auto scene = readScene("createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", far, {{0, 1, 2, 3}}, true) +
+                         shape("obj") + "createNode polyMergeVert -n \"op\";\n\tsetAttr \".d\" 1e-9;\n"
+                         "\tsetAttr \".ics\" -type \"componentList\" 1 \"vtx[*]\";\n"
+                         "connectAttr \"srcShape.o\" \"op.ip\";\nconnectAttr \"op.out\" \"objShape.i\";\n");
+  auto m = mesh(*scene, "objShape");
+  EXPECT_EQ(m->points.size(), 4u);
+  EXPECT_EQ(m->faceCount(), 1u);
+}

@@ -175,20 +175,37 @@ TEST(ComponentHistory, TriangulateSplitsTheChosenFaces) {
   }
 }
 
-TEST(ComponentHistory, MergeVerticesCloserThanTheDistance) {
+TEST(ComponentHistory, MergeVertices) {
   // Two quads side by side with their own copies of the shared edge (points 1, 2 and 4, 7).
   const Points pts = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1.001, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1.001, 0}};
   const Faces fcs = {{0, 1, 2, 3}, {4, 5, 6, 7}};
-  auto scene = readScene(chain("polyMergeVert",
-                               "\tsetAttr \".ics\" -type \"componentList\" 1 \"vtx[0:7]\";\n\tsetAttr \".d\" 0.01;\n",
-                               "ip", "out", pts, fcs));
-  auto m = mesh(*scene, "outShape");
+  const std::string all = "\tsetAttr \".ics\" -type \"componentList\" 1 \"vtx[0:7]\";\n";
   // Merged points sit at the average of their group and take the lowest index.
-  expectPoints(*m, {{0, 0, 0}, {1.0005, 0, 0}, {1, 1.0005, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}});
-  EXPECT_EQ(faces(*m), (Faces{{0, 1, 2, 3}, {1, 4, 5, 2}}));
-  // Closer than 0.0001 only: nothing merges.
-  auto none = readScene(chain("polyMergeVert",
-                              "\tsetAttr \".ics\" -type \"componentList\" 1 \"vtx[0:7]\";\n\tsetAttr \".d\" 0.0001;\n",
-                              "ip", "out", pts, fcs));
-  EXPECT_EQ(mesh(*none, "outShape")->points.size(), 8u);
+  const Points welded = {{0, 0, 0}, {1.0005, 0, 0}, {1, 1.0005, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+  const Faces weldedFaces = {{0, 1, 2, 3}, {1, 4, 5, 2}};
+  struct Case {
+    const char* name;
+    std::string attrs;
+    Points points;
+    Faces faces;
+  } cases[] = {
+      {"within the distance", all + "\tsetAttr \".d\" 0.01;\n", welded, weldedFaces},
+      {"the default distance is 0.01", all, welded, weldedFaces},
+      {"farther than the distance", all + "\tsetAttr \".d\" 0.0001;\n", pts, fcs},
+      // Measured in world space: scaled by 100 the copies are 0.1 apart.
+      {"world space", all + "\tsetAttr \".ix\" -type \"matrix\" 100 0 0 0 0 100 0 0 0 0 100 0 0 0 0 1;\n", pts, fcs},
+      // A target weld: two points merge onto the target whatever their distance.
+      {"target weld",
+       "\tsetAttr \".ics\" -type \"componentList\" 2 \"vtx[0]\" \"vtx[5]\";\n"
+       "\tsetAttr \".mtc\" -type \"componentList\" 1 \"vtx[5]\";\n",
+       {{2, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1.001, 0, 0}, {2, 1, 0}, {1, 1.001, 0}},
+       {{0, 1, 2, 3}, {4, 0, 5, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto scene = readScene(chain("polyMergeVert", c.attrs, "ip", "out", pts, fcs));
+    auto m = mesh(*scene, "outShape");
+    expectPoints(*m, c.points);
+    EXPECT_EQ(faces(*m), c.faces);
+  }
 }

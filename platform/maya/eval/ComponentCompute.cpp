@@ -140,11 +140,18 @@ bool polyMergeVert(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
     mask = componentMask(comps.get(), ComponentType::Vertex, in->points.size(), &bad);
     reportRange(ctx, n, bad);
   }
-  int32_t target = -1;
-  if (auto mtc = inComponents(ctx, n, "mtc"))
-    for (const ComponentRange& r : mtc->ranges)
-      if (r.type == ComponentType::Vertex && !r.all) target = r.first;
-  out = meshValue(mergeVertices(*in, mask, inDouble(ctx, n, "d", 0), target, inBool(ctx, n, "am", false)));
+  std::vector<int32_t> targets;
+  if (auto mtc = inComponents(ctx, n, "mtc")) {
+    size_t bad = 0;
+    const std::vector<uint8_t> t = componentMask(mtc.get(), ComponentType::Vertex, in->points.size(), &bad);
+    for (size_t v = 0; v < t.size(); ++v)
+      if (t[v]) targets.push_back(int32_t(v));
+  }
+  bool haveMatrix = false;
+  const Mat4 world = inMatrix(ctx, n, "ix", &haveMatrix);
+  const bool worldSpace = inBool(ctx, n, "ws", true) && haveMatrix;
+  out = meshValue(mergeVertices(*in, mask, inDouble(ctx, n, "d", 0.01), targets, inBool(ctx, n, "am", false),
+                                worldSpace ? &world : nullptr));
   return true;
 }
 

@@ -79,7 +79,7 @@ void declareModifiers() {
   add(tweakUV, {makeTuple("uvTweak", "uvtk", DataKind::Float2, {{"uvTweakU", "tu"}, {"uvTweakV", "tv"}}, true),
                 text("uvSetName", "uvs")});
   NodeType* merge = type("polyMergeVert", "polyModifierWorld", MFn::kPolyModifier);
-  add(merge, {real("distance", "d", 0, DataKind::DoubleLinear), boolean("texture", "tx", true),
+  add(merge, {real("distance", "d", 0.01, DataKind::DoubleLinear), boolean("texture", "tx", true),
               boolean("alwaysMergeTwoVertices", "am"),
               data("mergeToComponents", "mtc", DataKind::ComponentList)});
   type("polyTriangulate", "polyModifier", MFn::kPolyModifier);

@@ -4,6 +4,7 @@
 #include "eval/MeshRebuild.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -327,8 +328,8 @@ MeshData triangulate(const MeshData& in, const std::vector<uint8_t>& mask) {
   return rebuildMesh(in, list);
 }
 
-MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& mask, double distance, int32_t target,
-                       bool alwaysMergeTwo) {
+MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& mask, double distance,
+                       const std::vector<int32_t>& targets, bool alwaysMergeTwo, const Mat4* space) {
   const size_t nv = in.points.size();
   auto selected = [&](size_t v) { return mask.empty() || (v < mask.size() && mask[v]); };
   std::vector<int32_t> parent(nv);
@@ -339,7 +340,8 @@ MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& mask, dou
   };
   size_t count = 0;
   for (size_t v = 0; v < nv; ++v) count += selected(v);
-  if (alwaysMergeTwo && count == 2) {
+  if ((alwaysMergeTwo || !targets.empty()) && count == 2) {
+    // Two vertices merge whatever their distance (a target weld names its target).
     int32_t first = -1;
     for (size_t v = 0; v < nv; ++v)
       if (selected(v)) {
@@ -347,25 +349,42 @@ MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& mask, dou
         else unite(first, int32_t(v));
       }
   } else {
+    // Distances are measured where the node measures them (world space by default).
+    std::vector<Float3> measured;
+    const std::vector<Float3>* pts = &in.points;
+    if (space && !space->isIdentity()) {
+      measured.resize(nv);
+      for (size_t v = 0; v < nv; ++v) {
+        double x = in.points[v].x, y = in.points[v].y, z = in.points[v].z;
+        space->transformPoint(x, y, z);
+        measured[v] = Float3{float(x), float(y), float(z)};
+      }
+      pts = &measured;
+    }
     // Spatial hash with cells of the merge distance: neighbours are in adjacent cells.
     const double cell = distance > 0 && std::isfinite(distance) ? distance : 0;
     const double d2 = cell * cell;
     auto key = [&](int64_t x, int64_t y, int64_t z) {
-      return uint64_t(x * 73856093) ^ uint64_t(y * 19349663) ^ uint64_t(z * 83492791);
+      return uint64_t(x) * 73856093u ^ uint64_t(y) * 19349663u ^ uint64_t(z) * 83492791u;
     };
-    auto cellOf = [&](float c) { return cell > 0 ? int64_t(std::floor(c / cell)) : int64_t(0); };
+    // Cells far out are clamped: they only need to stay apart, not to be exact.
+    auto cellOf = [&](float c) {
+      if (cell <= 0) return int64_t(0);
+      const double q = std::floor(double(c) / cell);
+      return int64_t(std::clamp(q, -1e15, 1e15));
+    };
     std::unordered_multimap<uint64_t, int32_t> grid;
     std::unordered_map<uint64_t, int32_t> exact;
     grid.reserve(count);
     for (size_t v = 0; v < nv; ++v) {
       if (!selected(v)) continue;
-      const Float3& p = in.points[v];
+      const Float3& p = (*pts)[v];
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
       if (cell == 0) {
         uint32_t bx, by, bz;
         std::memcpy(&bx, &p.x, 4), std::memcpy(&by, &p.y, 4), std::memcpy(&bz, &p.z, 4);
         auto [it, added] = exact.emplace((uint64_t(bx) * 1000003u) ^ (uint64_t(by) << 21) ^ (uint64_t(bz) << 42), int32_t(v));
-        if (!added && in.points[size_t(it->second)] == p) unite(it->second, int32_t(v));
+        if (!added && (*pts)[size_t(it->second)] == p) unite(it->second, int32_t(v));
         continue;
       }
       const int64_t cx = cellOf(p.x), cy = cellOf(p.y), cz = cellOf(p.z);
@@ -374,7 +393,7 @@ MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& mask, dou
           for (int64_t dz = -1; dz <= 1; ++dz) {
             auto range = grid.equal_range(key(cx + dx, cy + dy, cz + dz));
             for (auto it = range.first; it != range.second; ++it) {
-              const Float3& q = in.points[size_t(it->second)];
+              const Float3& q = (*pts)[size_t(it->second)];
               const double ex = double(p.x) - q.x, ey = double(p.y) - q.y, ez = double(p.z) - q.z;
               if (ex * ex + ey * ey + ez * ez <= d2) unite(it->second, int32_t(v));
             }
@@ -393,10 +412,15 @@ MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& mask, dou
   for (size_t v = 0; v < nv; ++v)
     if (members[v] > 1)
       points[v] = Float3{float(sum[v * 3] / members[v]), float(sum[v * 3 + 1] / members[v]), float(sum[v * 3 + 2] / members[v])};
-  if (target >= 0 && size_t(target) < nv) {
-    const size_t r = size_t(findRoot(parent, target));
-    if (members[r] > 1) points[r] = in.points[size_t(target)];
+  // A group that holds merge targets goes to their centre.
+  std::unordered_map<int32_t, std::array<double, 4>> centre;
+  for (int32_t t : targets) {
+    if (t < 0 || size_t(t) >= nv) continue;
+    auto& c = centre[findRoot(parent, t)];
+    c[0] += in.points[size_t(t)].x, c[1] += in.points[size_t(t)].y, c[2] += in.points[size_t(t)].z, c[3] += 1;
   }
+  for (const auto& [r, c] : centre)
+    if (members[size_t(r)] > 1) points[size_t(r)] = Float3{float(c[0] / c[3]), float(c[1] / c[3]), float(c[2] / c[3])};
   std::vector<int32_t> vertexOfFv(in.faceVerts.size());
   for (size_t k = 0; k < in.faceVerts.size(); ++k) vertexOfFv[k] = findRoot(parent, in.faceVerts[k]);
   FaceList list;

@@ -24,10 +24,12 @@ MeshData uniteMeshes(const std::vector<std::pair<std::shared_ptr<const MeshData>
 // polyTriangulate: the selected faces (all when mask is empty) as triangles.
 MeshData triangulate(const MeshData& in, const std::vector<uint8_t>& faceMask);
 
-// polyMergeVert: selected vertices (all when mask is empty) closer than `distance` become
-// one, at their average (or at `target` when it is one of them).
+// polyMergeVert: selected vertices (all when mask is empty) closer than `distance`, measured
+// after `space` when given, become one at their average; two selected vertices merge
+// whatever their distance when alwaysMergeTwo is set or targets are named. A group that
+// holds target vertices goes to the targets' centre.
 MeshData mergeVertices(const MeshData& in, const std::vector<uint8_t>& vertexMask, double distance,
-                       int32_t target, bool alwaysMergeTwo);
+                       const std::vector<int32_t>& targets, bool alwaysMergeTwo, const Mat4* space);
 
 // transformGeometry: points through the matrix (its inverse when invert).
 MeshData transformMesh(const MeshData& in, const Mat4& m, bool invert);
