@@ -3,7 +3,9 @@
 #include "Lexer.h"
 #include "Token.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <fast_float/fast_float.h>
 
 namespace mel {
@@ -23,6 +25,25 @@ inline bool shortInt(const char*& p, const char* e, int64_t& out) {
   const char* q = p;
   const bool neg = q < e && *q == '-';
   if (neg) ++q;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (e - q >= 8) {
+      // Up to seven digits and the blank after them in one word, no loop per digit.
+      uint64_t w;
+      std::memcpy(&w, q, 8);
+      const uint64_t x = w ^ 0x3030303030303030ull;  // digits become 0..9
+      // High bit of each byte that is not a digit (a carry only reaches bytes past one).
+      const uint64_t nondigit = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+      const int len = nondigit ? std::countr_zero(nondigit) >> 3 : 8;
+      if (len == 0 || len == 8 || (unsigned char)q[len] > ' ') return false;
+      uint64_t v = x << (64 - 8 * len);  // digits in the top bytes, zeros below
+      v = ((v & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+      v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+      v = ((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+      out = neg ? -int64_t(v) : int64_t(v);
+      p = q + len;
+      return true;
+    }
+  }
   const char* d0 = q;
   uint64_t v = 0;
   while (q < e && unsigned(*q - '0') < 10u && q - d0 < 18) v = v * 10 + unsigned(*q++ - '0');
