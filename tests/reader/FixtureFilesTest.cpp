@@ -75,6 +75,22 @@ TEST_F(FixtureFiles, DagCasesGiveTheirNodesInScanOrder) {
   }
 }
 
+TEST_F(FixtureFiles, VertexTweaksAreAddedBeforeTheWorldTransform) {
+  ScenePtr scene(ReadMayaFile(Wide((kFixtures / "tweaked_points.ma").c_str())));
+  ASSERT_NE(scene, nullptr);
+  C3DSceneNode* node = NodeNamed(scene.get(), "tweakedShape");
+  ASSERT_NE(node, nullptr);
+  const CPointList* points = node->GetGeomObject(0)->GetPointList();
+  ASSERT_EQ(points->GetCount(), 3u);
+  // Stored point + tweak, then the transform's translation (0, 0, 10).
+  const float want[3][3] = {{0, 0, 10}, {1, 5, 10}, {0.5f, 1, 9}};
+  for (UINT i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ((*points)[i].x, want[i][0]) << "point " << i;
+    EXPECT_FLOAT_EQ((*points)[i].y, want[i][1]) << "point " << i;
+    EXPECT_FLOAT_EQ((*points)[i].z, want[i][2]) << "point " << i;
+  }
+}
+
 TEST_F(FixtureFiles, DemoSceneGivesMeshesTheGroupAndTheTessellatedSurface) {
   ASSERT_EQ(MFileIO::open(MString(kDemo.c_str()), nullptr, true), MS::kSuccess)
       << MFileIO::lastMessages().asUTF8();
