@@ -59,12 +59,12 @@ void declarePrimitives() {
   add(cyl, {real("radius", "r", 1, DataKind::DoubleLinear), real("height", "h", 2, DataKind::DoubleLinear),
             integer("subdivisionsAxis", "sa", 20), integer("subdivisionsHeight", "sh", 1),
             integer("subdivisionsCaps", "sc", 0), boolean("roundCap", "rcp"),
-            integer("createUVs", "cuv", 3)});
+            integer("createUVs", "cuv", 2)});
   NodeType* cone = type("polyCone", "polyPrimitive", MFn::kPolyCone);
   add(cone, {real("radius", "r", 1, DataKind::DoubleLinear), real("height", "h", 2, DataKind::DoubleLinear),
              integer("subdivisionsAxis", "sa", 20), integer("subdivisionsHeight", "sh", 1),
              integer("subdivisionsCap", "sc", 0), boolean("roundCap", "rcp"),
-             integer("createUVs", "cuv", 3)});
+             integer("createUVs", "cuv", 2)});
   NodeType* torus = type("polyTorus", "polyPrimitive", MFn::kPolyTorus);
   add(torus, {real("radius", "r", 1, DataKind::DoubleLinear),
               real("sectionRadius", "sr", 0.5, DataKind::DoubleLinear),

@@ -45,7 +45,7 @@ bool cylinder(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   p.radius = inDouble(ctx, n, "r", 1), p.height = inDouble(ctx, n, "h", 2);
   p.subdivisionsAxis = sub(ctx, n, "sa", 20), p.subdivisionsHeight = sub(ctx, n, "sh", 1);
   p.subdivisionsCaps = sub(ctx, n, "sc", 0);
-  p.axis = axisOf(ctx, n), p.createUVs = int(inInt(ctx, n, "cuv", 3));
+  p.axis = axisOf(ctx, n), p.createUVs = int(inInt(ctx, n, "cuv", 2));
   out = meshValue(geom::makeCylinder(p));
   return true;
 }
@@ -54,7 +54,7 @@ bool cone(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   p.radius = inDouble(ctx, n, "r", 1), p.height = inDouble(ctx, n, "h", 2);
   p.subdivisionsAxis = sub(ctx, n, "sa", 20), p.subdivisionsHeight = sub(ctx, n, "sh", 1);
   p.subdivisionsCaps = sub(ctx, n, "sc", 0);
-  p.axis = axisOf(ctx, n), p.createUVs = int(inInt(ctx, n, "cuv", 3));
+  p.axis = axisOf(ctx, n), p.createUVs = int(inInt(ctx, n, "cuv", 2));
   out = meshValue(geom::makeCone(p));
   return true;
 }
