@@ -4,6 +4,7 @@
 #include "IffReader.h"
 #include "IffTag.h"
 #include "MbAttrChunk.h"
+#include "MbDenseFill.h"
 #include "MbHeader.h"
 #include "MbKeptChunks.h"
 #include "MbMeshApply.h"
@@ -251,6 +252,7 @@ class Reader {
         continue;
       }
       const std::string state = stateWords(node, a);
+      if (state.empty() && (fillDenseChunk(node, a) || setStringChunk(node, a))) continue;
       if (c->tag == tag("FLGS") && !a.hasCount && !state.empty()) {
         MelText t;
         t.word("setAttr").word(state).quoted("." + std::string(a.path));

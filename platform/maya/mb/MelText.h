@@ -21,17 +21,24 @@ class MelText {
   // A MEL string literal: quotes, backslashes and control characters escaped.
   MelText& quoted(std::string_view s) {
     sep();
+    m_s.reserve(m_s.size() + s.size() + 2);
     m_s.push_back('"');
-    for (char c : s) {
-      switch (c) {
-        case '"': m_s += "\\\""; break;
-        case '\\': m_s += "\\\\"; break;
-        case '\n': m_s += "\\n"; break;
-        case '\t': m_s += "\\t"; break;
-        case '\r': m_s += "\\r"; break;
-        default: m_s.push_back(c);
+    size_t run = 0;  // start of the characters not yet copied
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char* e = nullptr;
+      switch (s[i]) {
+        case '"': e = "\\\""; break;
+        case '\\': e = "\\\\"; break;
+        case '\n': e = "\\n"; break;
+        case '\t': e = "\\t"; break;
+        case '\r': e = "\\r"; break;
+        default: continue;
       }
+      m_s.append(s.data() + run, i - run);
+      m_s.append(e);
+      run = i + 1;
     }
+    m_s.append(s.data() + run, s.size() - run);
     m_s.push_back('"');
     return *this;
   }
