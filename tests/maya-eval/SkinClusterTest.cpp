@@ -143,16 +143,25 @@ TEST(SkinCluster, EnvelopeBlendsWithTheInput) {
 }
 
 TEST(SkinCluster, MalformedSparseWeightsFailTheStatement) {
-  // A count that runs past the values: the statement stores nothing.
+  // The statement stores nothing and the error names it: a count running past the values,
+  // an index far past the input, and indices whose dense arrays would dwarf the input.
+  std::string spread;
+  for (int i = 0; i < 3000; ++i) spread += " 1 20000 1";
+  const std::string cases[] = {"\tsetAttr \".wl[0:5].w\" 1 0 1  7 0 0.5;\n",
+                               "\tsetAttr \".wl[0:0].w\" 1 2000000000 1;\n",
+                               "\tsetAttr \".wl[0:2999].w\"" + spread + ";\n"};
   mse::setLogEcho(false);
   mse::ensureSchemas();
-  Rig r;
-  r.weights = "\tsetAttr \".wl[0:5].w\" 1 0 1  7 0 0.5;\n";
-  auto scene = mse::Scene::createForRead();
-  mse::Report rep;
-  const std::string text = "//Maya ASCII 2016 scene\nrequires maya \"2016\";\n" + rigScene(r);
-  ma::readMayaAsciiText(*scene, text, "weights.ma", rep);
-  bool named = false;
-  for (const auto& e : rep.errors) named |= e.find("wl[0:5].w") != std::string::npos;
-  EXPECT_TRUE(named);
+  for (const std::string& weights : cases) {
+    SCOPED_TRACE(weights.substr(0, 60));
+    Rig r;
+    r.weights = weights;
+    auto scene = mse::Scene::createForRead();
+    mse::Report rep;
+    const std::string text = "//Maya ASCII 2016 scene\nrequires maya \"2016\";\n" + rigScene(r);
+    ma::readMayaAsciiText(*scene, text, "weights.ma", rep);
+    bool named = false;
+    for (const auto& e : rep.errors) named |= e.find(".w:") != std::string::npos && e.find("weights.ma") != std::string::npos;
+    EXPECT_TRUE(named) << (rep.errors.empty() ? "no error" : rep.errors.front());
+  }
 }

@@ -7,6 +7,7 @@
 #include "engine/AttrStore.h"
 #include "engine/Node.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace mel {
@@ -52,10 +53,15 @@ bool setElementRangeMulti(Context& ctx, mse::Node& node, std::string_view text, 
     *why = "index range [" + std::to_string(first) + ":" + std::to_string(last) + "] is past the input";
     return true;
   }
-  // First the whole list is checked, so a malformed statement stores nothing.
+  // First the whole list is checked, so a malformed statement stores nothing. Each
+  // element's multi is stored densely up to its highest index: their total is bounded by
+  // the input's size, so a short statement cannot make the arrays huge.
+  const uint64_t maxCells = budget * 16 + (uint64_t(1) << 20);
+  uint64_t cells = 0;
   for (int pass = 0; pass < 2; ++pass) {
     NumberScan ns(values);
     for (int64_t e = first; e <= last; ++e) {
+      int64_t highest = -1;
       int64_t count = 0;
       if (!ns.nextInt64(count) || count < 0 || uint64_t(count) > budget / 4 + 16) {
         *why = "bad element count in the sparse list of element " + std::to_string(e);
@@ -81,6 +87,7 @@ bool setElementRangeMulti(Context& ctx, mse::Node& node, std::string_view text, 
           *why = "index " + std::to_string(index) + " is past the input";
           return true;
         }
+        highest = std::max(highest, index);
         if (arr) {
           if (!arr->touch(size_t(index))) {
             *why = "array too large";
@@ -88,6 +95,11 @@ bool setElementRangeMulti(Context& ctx, mse::Node& node, std::string_view text, 
           }
           arr->set(size_t(index), 0, v);
         }
+      }
+      cells += pass == 0 ? uint64_t(highest + 1) : 0;
+      if (cells > maxCells) {
+        *why = "the weights name indices past what the input can hold";
+        return true;
       }
     }
     if (ns.more()) {
