@@ -48,6 +48,24 @@ TEST(ComponentHistory, GroupPartsMakesAnObjectGroup) {
   EXPECT_EQ(m->objectGroups[0].faces, (std::vector<int32_t>{0, 2}));
 }
 
+TEST(ComponentHistory, GroupPartsAddsToAndRemovesFromAGroup) {
+  // A second groupParts of the same group adds face 1 and takes face 0 out again.
+  auto scene = readScene(
+      "createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", kRow, kRowFaces, true) +
+      "createNode transform -n \"result\";\ncreateNode mesh -n \"outShape\" -p \"result\";\n"
+      "createNode groupId -n \"gid\";\n\tsetAttr \".id\" 3;\n"
+      "createNode groupParts -n \"first\";\n\tsetAttr \".ic\" -type \"componentList\" 1 \"f[0]\";\n"
+      "createNode groupParts -n \"second\";\n\tsetAttr \".ic\" -type \"componentList\" 1 \"f[1]\";\n"
+      "\tsetAttr \".irc\" -type \"componentList\" 1 \"f[0]\";\n"
+      "connectAttr \"srcShape.o\" \"first.ig\";\nconnectAttr \"first.og\" \"second.ig\";\n"
+      "connectAttr \"second.og\" \"outShape.i\";\n"
+      "connectAttr \"gid.id\" \"first.gi\";\nconnectAttr \"gid.id\" \"second.gi\";\n");
+  auto m = mesh(*scene, "outShape");
+  ASSERT_EQ(m->objectGroups.size(), 1u);
+  EXPECT_EQ(m->objectGroups[0].id, 3);
+  EXPECT_EQ(m->objectGroups[0].faces, (std::vector<int32_t>{1}));
+}
+
 TEST(ComponentHistory, DeleteComponent) {
   struct Case {
     const char* components;

@@ -18,28 +18,38 @@ void reportRange(EvalContext& ctx, Node& n, size_t bad) {
              n.name() + ": " + std::to_string(bad) + " components name faces, edges or vertices the mesh does not have; they are ignored.");
 }
 
-// groupParts: the input mesh with the input components as object group `gi`.
+// groupParts: the input components join object group `gi` of the input mesh, the
+// removed components leave it.
 bool groupParts(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   auto in = inMesh(ctx, n, path1(n, "ig"));
   if (!in) return false;
-  auto comps = inComponents(ctx, n, "ic");
-  bool faces = false;
-  if (comps)
-    for (const ComponentRange& r : comps->ranges) faces |= r.type == ComponentType::Face;
-  if (!faces) {
+  auto add = inComponents(ctx, n, "ic");
+  auto remove = inComponents(ctx, n, "irc");
+  auto hasFaces = [](const ComponentListData* l) {
+    if (l)
+      for (const ComponentRange& r : l->ranges)
+        if (r.type == ComponentType::Face) return true;
+    return false;
+  };
+  if (!hasFaces(add.get()) && !hasFaces(remove.get())) {
     out = meshValue(in);
     return true;
   }
   const int32_t id = int32_t(inInt(ctx, n, "gi", 0));
-  size_t bad = 0;
-  std::vector<uint8_t> mask = componentMask(comps.get(), ComponentType::Face, in->faceCount(), &bad);
-  reportRange(ctx, n, bad);
+  const size_t nf = in->faceCount();
+  size_t bad = 0, badRemoved = 0;
+  std::vector<uint8_t> member = componentMask(add.get(), ComponentType::Face, nf, &bad);
+  const std::vector<uint8_t> removed = componentMask(remove.get(), ComponentType::Face, nf, &badRemoved);
+  reportRange(ctx, n, bad + badRemoved);
   MeshData m = *in;
+  auto it = std::find_if(m.objectGroups.begin(), m.objectGroups.end(), [&](auto& x) { return x.id == id; });
+  if (it != m.objectGroups.end())
+    for (int32_t f : it->faces)
+      if (f >= 0 && size_t(f) < nf) member[size_t(f)] = 1;
   MeshData::ObjectGroup g;
   g.id = id;
-  for (size_t f = 0; f < mask.size(); ++f)
-    if (mask[f]) g.faces.push_back(int32_t(f));
-  auto it = std::find_if(m.objectGroups.begin(), m.objectGroups.end(), [&](auto& x) { return x.id == id; });
+  for (size_t f = 0; f < nf; ++f)
+    if (member[f] && !removed[f]) g.faces.push_back(int32_t(f));
   if (it != m.objectGroups.end()) *it = std::move(g);
   else m.objectGroups.push_back(std::move(g));
   out = meshValue(std::move(m));

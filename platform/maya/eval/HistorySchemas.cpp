@@ -139,6 +139,10 @@ void declareModifiers() {
 }
 
 void declarePlumbing() {
+  // groupParts is declared with the geometry types; the components it takes out of its
+  // group belong to its history role.
+  NodeType* gp = type("groupParts", "node", MFn::kGroupParts);
+  add(gp, {data("inputRemoveComponent", "irc", DataKind::ComponentList)});
   NodeType* sep = type("polySeparate", "node", MFn::kPolySeparate);
   add(sep, {data("inputPoly", "ip", DataKind::Mesh), output(data("output", "out", DataKind::Mesh, true)),
             integer("inCount", "ic", 0)});
