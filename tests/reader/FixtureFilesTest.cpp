@@ -123,6 +123,17 @@ TEST_F(FixtureFiles, DemoSceneGivesMeshesTheGroupAndTheTessellatedSurface) {
     if (mesh == box || mesh == roof) continue;
     ++tessellated;
     EXPECT_GT(mesh->GetGeomObject(0)->GetFaceList()->GetCount(), 0u) << Utf8(mesh->GetName());
+    // In world space the tessellation lies where the surface does: its corner CVs span
+    // x and z from -1.5 to 1.5 around the patch transform at z = -3, and it touches them.
+    const CPointList* surfacePoints = mesh->GetGeomObject(0)->GetPointList();
+    bool corner = false;
+    for (UINT i = 0; i < surfacePoints->GetCount(); ++i) {
+      const C3DPoint& p = (*surfacePoints)[i];
+      EXPECT_TRUE(p.x >= -1.5f - 1e-4f && p.x <= 1.5f + 1e-4f && p.z >= -4.5f - 1e-4f && p.z <= -1.5f + 1e-4f)
+          << "point " << i << " at " << p.x << " " << p.y << " " << p.z;
+      corner |= std::fabs(p.x + 1.5f) < 1e-4f && std::fabs(p.y) < 1e-4f && std::fabs(p.z + 4.5f) < 1e-4f;
+    }
+    EXPECT_TRUE(corner) << "the corner (-1.5, 0, -4.5) is a point of the tessellation";
   }
   EXPECT_EQ(tessellated, 1);
   MSelectionList surface;
