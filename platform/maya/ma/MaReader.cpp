@@ -1,5 +1,7 @@
 #include "MaReader.h"
 
+#include "CodePages.h"
+
 #include "mel/BuiltinCommands.h"
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
@@ -7,12 +9,16 @@
 
 #include "engine/Scene.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 
 namespace ma {
 
 namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr size_t kHeadBytes = 4096;  // the header comment lines, a long //Name: included
 
 std::string baseName(const std::string& path) {
   size_t s = path.find_last_of('/');
@@ -32,7 +38,7 @@ void readHeader(mse::Scene& scene, std::string_view head) {
   }
 }
 
-bool readStream(mse::Scene& scene, mel::Source& src, uint64_t size, std::string_view head,
+bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_view head,
                 const std::string& path, mse::Report& report) {
   mel::ensureBuiltinCommands();
   const std::string name = baseName(path);
@@ -41,6 +47,15 @@ bool readStream(mse::Scene& scene, mel::Source& src, uint64_t size, std::string_
     return false;
   }
   readHeader(scene, head);
+  // Strings in a Windows code page are read as UTF-8; multi-byte pages stay as written.
+  const std::string_view codeset = codesetOf(head);
+  int page = 0;
+  std::from_chars(codeset.data(), codeset.data() + codeset.size(), page);
+  const char16_t* high = codePageHighHalf(page);
+  CodePageSource decoded(raw, high);
+  mel::Source& src = high ? static_cast<mel::Source&>(decoded) : raw;
+  if (!high && !codeset.empty() && codeset != "UTF-8" && codeset != "utf-8")
+    report.warn(name + " line 1: codeset " + std::string(codeset) + " is not decoded; strings are kept as written");
   mel::FileState fs;
   fs.path = path;
   fs.fileSize = size;
@@ -72,7 +87,7 @@ bool readStream(mse::Scene& scene, mel::Source& src, uint64_t size, std::string_
 }  // namespace
 
 bool isMayaAscii(std::string_view head) {
-  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  if (head.starts_with(kBom)) head.remove_prefix(kBom.size());
   return head.starts_with("//Maya");
 }
 
@@ -85,16 +100,20 @@ bool readMayaAscii(mse::Scene& scene, const std::string& path, mse::Report& repo
   std::fseek(f.get(), 0, SEEK_END);
   long size = std::ftell(f.get());
   std::fseek(f.get(), 0, SEEK_SET);
-  char head[256];
+  char head[kHeadBytes];
   size_t got = std::fread(head, 1, sizeof head, f.get());
-  std::fseek(f.get(), 0, SEEK_SET);
+  // A byte order mark is no statement.
+  const std::string_view h(head, got);
+  const size_t skip = h.starts_with(kBom) ? kBom.size() : 0;
+  std::fseek(f.get(), long(skip), SEEK_SET);
   mel::FileSource src(f.get());
-  return readStream(scene, src, size < 0 ? 0 : uint64_t(size), std::string_view(head, got), path, report);
+  return readStream(scene, src, size < 0 ? 0 : uint64_t(size), h.substr(skip), path, report);
 }
 
 bool readMayaAsciiText(mse::Scene& scene, std::string_view text, const std::string& name, mse::Report& report) {
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
   mel::StringSource src(text);
-  return readStream(scene, src, text.size(), text.substr(0, 256), name, report);
+  return readStream(scene, src, text.size(), text.substr(0, kHeadBytes), name, report);
 }
 
 }  // namespace ma
