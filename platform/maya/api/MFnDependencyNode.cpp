@@ -4,6 +4,8 @@
 #include "NodeNameRules.h"
 #include "engine/AttrPathParse.h"
 
+#include <unordered_set>
+
 namespace {
 mse::Node* nodeOf(const MObject& o, MStatus* status) {
   mse::Node* n = MApiAccess::node(o);
@@ -121,13 +123,12 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& array) const {
   array.clear();
   mse::Node* n = MApiAccess::node(m_object);
   if (!n) return MS::kFailure;
-  std::vector<mse::PlugPath> seen;
+  // A plug with many connections (a set's members) is listed once; hashed, as a node can
+  // have tens of thousands.
+  std::unordered_set<mse::PlugRef, mse::PlugRefHash> seen;
   for (const auto& c : n->scene()->connections().connectionsOf(n))
     for (const mse::PlugRef* e : {&c.src, &c.dst})
-      if (e->node == n && std::find(seen.begin(), seen.end(), e->path) == seen.end()) {
-        seen.push_back(e->path);
-        array.append(MApiAccess::plug(*e));
-      }
+      if (e->node == n && seen.insert(*e).second) array.append(MApiAccess::plug(*e));
   return array.length() ? MS::kSuccess : MS::kFailure;
 }
 
