@@ -140,6 +140,39 @@ TEST(NurbsEval, RationalQuarterCircle) {
   EXPECT_NEAR(mid[1], w, 1e-12);
 }
 
+TEST(NurbsEval, LinearPrecisionForEveryDegree) {
+  // CVs at the Greville abscissae of a clamped knot vector reproduce x(u) = u exactly, for
+  // any degree; the surface is degree 1 across V. Three spans with uneven knots.
+  for (int d : {1, 2, 3, 5, 7}) {
+    SCOPED_TRACE(d);
+    std::vector<double> full(size_t(d) + 1, 0.0);  // textbook knots, clamped
+    for (double k : {0.5, 2.0}) full.push_back(k);
+    full.insert(full.end(), size_t(d) + 1, 3.0);
+    const int n = int(full.size()) - d - 1;
+    std::vector<double> maya(full.begin() + 1, full.end() - 1);
+    auto s = surface(d, 1, NurbsForm::Open, NurbsForm::Open, maya, {0, 1}, n, 2);
+    for (int i = 0; i < n; ++i) {
+      double g = 0;
+      for (int k = 1; k <= d; ++k) g += full[size_t(i + k)];
+      g /= d;
+      setCV(s, i, 0, g, 0, 0);
+      setCV(s, i, 1, g, 1, 0);
+    }
+    Eval e(s);
+    for (double u : {0.0, 0.3, 0.5, 1.7, 2.0, 2.99, 3.0}) {
+      auto p = e.at(u, 0.25);
+      EXPECT_NEAR(p[0], u, 1e-12) << "u " << u;
+      EXPECT_NEAR(p[1], 0.25, 1e-12) << "u " << u;
+    }
+    // Three samples per span: 3 spans -> 10 rows, 1 span -> 4 columns.
+    MeshData m;
+    std::string why;
+    ASSERT_TRUE(tessellateNurbs(s, TessellateOptions{}, m, why)) << why;
+    EXPECT_EQ(m.points.size(), 10u * 4u);
+    EXPECT_EQ(m.faceCount(), 9u * 3u);
+  }
+}
+
 TEST(NurbsTessellate, CountsForThreeSamplesPerSpan) {
   TessellateOptions o;  // -ut 1 -un 3 -vt 1 -vn 3
   std::string why;
