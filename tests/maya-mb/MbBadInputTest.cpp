@@ -176,3 +176,39 @@ TEST(MbBadInput, EveryTruncationOfARealFileIsHandled) {
     EXPECT_FALSE(r.errors.empty());
   }
 }
+
+TEST(MbBadInput, ElementIndicesPastTheFileAreSkipped) {
+  mse::setLogEcho(false);
+  // One point at index 100 million: twelve bytes that would grow the array to 1.2 GB.
+  IffWriter w(IffWidth::Eight);
+  w.beginForm(tag("Maya"));
+  w.beginForm(tag("HEAD"));
+  w.chunk(tag("VERS"), "2016");
+  w.endGroup();
+  w.beginForm(tag("DMSH"));
+  w.chunk(tag("CREA"), std::string("\x04meshShape\0", 11));
+  w.beginChunk(tag("FLT3"));
+  w.bytes(attrChunkHead("vt[100000000]", kAttrFlagBase));
+  for (float v : {1.f, 2.f, 3.f}) w.f32(v);
+  w.endChunk();
+  w.beginChunk(tag("FLT3"));
+  w.bytes(attrChunkHead("vt[2]", kAttrFlagBase));
+  for (float v : {4.f, 5.f, 6.f}) w.f32(v);
+  w.endChunk();
+  w.endGroup();
+  w.endGroup();
+  auto scene = mse::Scene::createForRead();
+  mse::Report r;
+  ASSERT_TRUE(read(w.take(), *scene, r));
+  mse::Node* shape = scene->findNode("meshShape");
+  ASSERT_NE(shape, nullptr);
+  mse::PlugPath vt;
+  vt.push(shape->findAttr("vt"));
+  const mse::DenseArray* d = shape->denseArray(vt);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->size(), 3u);
+  EXPECT_EQ(d->get(2, 1), 5.0);
+  bool warned = false;
+  for (auto& m : r.warnings) warned = warned || m.find("vt[100000000]") != std::string::npos;
+  EXPECT_TRUE(warned);
+}

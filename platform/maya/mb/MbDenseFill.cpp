@@ -31,25 +31,26 @@ bool layoutOf(uint32_t t, Layout& l) {
 
 }  // namespace
 
-bool fillDenseChunk(Node& node, const MbAttrChunk& a) {
+DenseFill fillDenseChunk(Node& node, const MbAttrChunk& a, uint64_t limit) {
+  constexpr DenseFill no = DenseFill::NotDense;
   Layout l;
-  if (a.hasCount || !layoutOf(a.tag, l)) return false;
+  if (a.hasCount || !layoutOf(a.tag, l)) return no;
   ParsedAttrPath p;
-  if (!parseAttrPath(node, a.path, p, nullptr) || p.rangeAll) return false;
+  if (!parseAttrPath(node, a.path, p, nullptr) || p.rangeAll) return no;
   int64_t first = p.rangeFirst, last = p.rangeLast;
   PlugPath array = p.path;
   if (first < 0) {
-    if (!array.isElement()) return false;
+    if (!array.isElement()) return no;
     first = last = array.index();
     array = array.withIndex(-1);
   }
-  if (!array.isArray() || !usesDenseStorage(*array.attr())) return false;
+  if (!array.isArray() || !usesDenseStorage(*array.attr())) return no;
   const uint64_t count = uint64_t(last - first + 1);
-  if (last < first || a.data.size() != count * uint64_t(l.width) * uint64_t(l.bytes)) return false;
-  if (uint64_t(last) >= DenseArray::kMaxElements) return false;
+  if (last < first || a.data.size() != count * uint64_t(l.width) * uint64_t(l.bytes)) return no;
+  if (uint64_t(last) >= limit || uint64_t(last) >= DenseArray::kMaxElements) return DenseFill::TooFar;
   DenseArray* d = node.denseArray(array, true);
-  if (!d || d->width() != l.width) return false;
-  if (size_t(last) >= d->size() && !d->touch(size_t(last))) return false;
+  if (!d || d->width() != l.width) return no;
+  if (size_t(last) >= d->size() && !d->touch(size_t(last))) return DenseFill::TooFar;
   ByteCursor c(a.data);
   for (uint64_t e = 0; e < count; ++e) {
     const size_t i = size_t(first) + size_t(e);
@@ -60,7 +61,7 @@ bool fillDenseChunk(Node& node, const MbAttrChunk& a) {
     }
   }
   node.touched(array.steps[0].attr);
-  return true;
+  return DenseFill::Stored;
 }
 
 bool setStringChunk(Node& node, const MbAttrChunk& a) {

@@ -20,6 +20,7 @@
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -252,7 +253,15 @@ class Reader {
         continue;
       }
       const std::string state = stateWords(node, a);
-      if (state.empty() && (fillDenseChunk(node, a) || setStringChunk(node, a))) continue;
+      if (state.empty()) {
+        // A file of n bytes has fewer than n elements in any array.
+        const DenseFill f = fillDenseChunk(node, a, std::max<uint64_t>(m_state.fileSize, 1024));
+        if (f == DenseFill::TooFar) {
+          warn(node.name() + "." + std::string(a.path) + ": element index past the size of the file; chunk skipped");
+          continue;
+        }
+        if (f == DenseFill::Stored || setStringChunk(node, a)) continue;
+      }
       if (c->tag == tag("FLGS") && !a.hasCount && !state.empty()) {
         MelText t;
         t.word("setAttr").word(state).quoted("." + std::string(a.path));
