@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace evaltest;
 
 namespace {
@@ -52,6 +54,39 @@ TEST(SkinCluster, PointsFollowAPosedJoint) {
   auto m = mesh(*scene, "bodyShape");
   expectPoints(*m, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {1.5, 0.5, 0}, {1, 1, 0}});
   EXPECT_EQ(faces(*m), kStripFaces);
+}
+
+TEST(SkinCluster, SkinningMethods) {
+  // Point 4 (2, 1, 0) is weighted half to joint1 and half to joint2, turned 90 degrees
+  // about its origin (2, 0, 0): blended linearly it cuts the corner to (1.5, 0.5, 0), as
+  // dual quaternions it turns 45 degrees about the same axis; weight blending mixes the
+  // two by the point's blend weight. Points bound to one joint move the same either way.
+  const double h = std::sqrt(0.5);
+  struct Case {
+    const char* name;
+    const char* attrs;
+    std::array<double, 3> point4;
+  } cases[] = {
+      {"linear", "", {1.5, 0.5, 0}},
+      {"dual quaternion", "\tsetAttr \".skm\" 1;\n", {2 - h, h, 0}},
+      {"weight blended", "\tsetAttr \".skm\" 2;\n\tsetAttr \".bw[4]\" 0.5;\n", {(1.5 + 2 - h) / 2, (0.5 + h) / 2, 0}},
+      {"weight blended, no blend weight", "\tsetAttr \".skm\" 2;\n", {1.5, 0.5, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.skin = c.attrs;
+    auto scene = readScene(rigScene(r));
+    auto m = mesh(*scene, "bodyShape");
+    ASSERT_EQ(m->points.size(), 6u);
+    EXPECT_NEAR(m->points[4].x, c.point4[0], 1e-5);
+    EXPECT_NEAR(m->points[4].y, c.point4[1], 1e-5);
+    EXPECT_NEAR(m->points[4].z, c.point4[2], 1e-5);
+    EXPECT_NEAR(m->points[1].x, 2, 1e-5);
+    EXPECT_NEAR(m->points[1].y, 0, 1e-5);
+    EXPECT_NEAR(m->points[2].x, 2, 1e-5);
+    EXPECT_NEAR(m->points[2].y, 1, 1e-5);
+  }
 }
 
 TEST(SkinCluster, BindPoseGivesTheBoundShape) {

@@ -1,9 +1,12 @@
-// skinCluster: linear blend skinning at the saved pose,
-//   p' = sum_j w_j p G B_j M_j G^-1
-// with G the geometry's matrix at bind time (gm), B_j the bind pre-matrix (pm[j]) and M_j
-// the influence's world matrix now (ma[j]). Points go back through G^-1 because the
-// shape's own transform still places the result.
+// skinCluster at the saved pose with the influence transforms
+//   T_j = G B_j M_j G^-1
+// G the geometry's matrix at bind time (gm), B_j the bind pre-matrix (pm[j]) and M_j the
+// influence's world matrix now (ma[j]); points go back through G^-1 because the shape's
+// own transform still places the result. skinningMethod 0 blends the T_j linearly
+// (p' = sum_j w_j p T_j), 1 blends their rigid parts as dual quaternions (the rest of each
+// T_j linearly, before them), 2 mixes the two by the per-point blendWeights.
 #include "engine/AttrStore.h"
+#include "eval/DualQuaternion.h"
 #include "eval/Evaluator.h"
 #include "eval/Inputs.h"
 #include "eval/PoseDriven.h"
@@ -36,10 +39,17 @@ class Influences {
   }
   bool valid() const { return !m_pm.empty() && !m_ma.empty(); }
 
-  // The skinning matrix of influence j, or null when the influence has no matrix.
-  const Mat4* matrix(int32_t j) {
+  struct Entry {
+    bool present = false;
+    Mat4 m;
+    DualQuat dq;
+    double nonRigid[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  };
+
+  // The transform of influence j, or null when the influence has no matrix.
+  const Entry* matrix(int32_t j) {
     auto it = m_cache.find(j);
-    if (it != m_cache.end()) return it->second.present ? &it->second.m : nullptr;
+    if (it != m_cache.end()) return it->second.present ? &it->second : nullptr;
     Entry& e = m_cache[j];
     Scene& scene = m_ctx.scene();
     bool haveMa = false;
@@ -67,20 +77,19 @@ class Influences {
     }
     e.present = true;
     e.m = m_g * b * m * m_gInv;
-    return &e.m;
+    e.dq = DualQuat::fromMatrix(e.m, e.nonRigid);
+    return &e;
   }
 
  private:
-  struct Entry {
-    bool present = false;
-    Mat4 m;
-  };
   EvalContext& m_ctx;
   Node& m_skin;
   PlugPath m_pm, m_ma;
   Mat4 m_g, m_gInv;
   std::unordered_map<int32_t, Entry> m_cache;
 };
+
+constexpr int64_t kLinear = 0, kDualQuaternion = 1, kWeightBlended = 2;
 
 bool skinCluster(EvalContext& ctx, Node& n, const PlugPath& plug, Value& out) {
   const int32_t g = std::max(plug.index(), 0);
@@ -89,12 +98,13 @@ bool skinCluster(EvalContext& ctx, Node& n, const PlugPath& plug, Value& out) {
   Scene& scene = ctx.scene();
   const double env = inDouble(ctx, n, "en", 1);
   const bool post = inInt(ctx, n, "nw", 1) == kNormalizePost;
-  const PlugPath wl = path1(n, "wl");
+  int64_t method = inInt(ctx, n, "skm", kLinear);
+  if (method < kLinear || method > kWeightBlended) method = kLinear;
+  const PlugPath wl = path1(n, "wl"), bwPath = path1(n, "bw");
   const AttrDef* wAttr = wl.empty() ? nullptr : wl.attr()->findChild("w");
+  const DenseArray* blend = method == kWeightBlended && !bwPath.empty() ? n.denseArray(bwPath) : nullptr;
   Influences inf(ctx, n);
   if (!inf.valid() || !wAttr) return false;
-  if (inInt(ctx, n, "skm", 0) != 0)
-    warnOnce(scene, "skm:" + n.name(), n.name() + ": dual quaternion skinning is read as linear blend skinning.");
 
   MeshData mesh = *in;
   size_t unnormalised = 0, unweighted = 0;
@@ -102,19 +112,21 @@ bool skinCluster(EvalContext& ctx, Node& n, const PlugPath& plug, Value& out) {
     PlugPath wp = wl.withIndex(int32_t(v));
     if (!wp.push(wAttr)) break;
     const DenseArray* w = n.denseArray(wp);
-    double stored = 0, sum = 0, x = 0, y = 0, z = 0;
+    double stored = 0, sum = 0, x = 0, y = 0, z = 0, heaviest = 0;
+    const Influences::Entry* pivot = nullptr;
     const Float3 p = in->points[v];
     for (size_t j = 0; w && j < w->size(); ++j) {
       if (!w->exists(j)) continue;
       const double wj = w->get(j, 0);
       if (wj == 0 || !std::isfinite(wj)) continue;
       stored += wj;
-      const Mat4* M = inf.matrix(int32_t(j));
-      if (!M) continue;
+      const Influences::Entry* e = inf.matrix(int32_t(j));
+      if (!e) continue;
       double px = p.x, py = p.y, pz = p.z;
-      M->transformPoint(px, py, pz);
+      e->m.transformPoint(px, py, pz);
       x += wj * px, y += wj * py, z += wj * pz;
       sum += wj;
+      if (!pivot || wj > heaviest) pivot = e, heaviest = wj;
     }
     if (sum == 0) {
       ++unweighted;  // no usable influence: the point stays where it was
@@ -125,6 +137,30 @@ bool skinCluster(EvalContext& ctx, Node& n, const PlugPath& plug, Value& out) {
     // a matrix goes to the others in proportion, so such points do not shrink.
     const double scale = post ? 1 / sum : stored / sum;
     x *= scale, y *= scale, z *= scale;
+    const double dqShare = method == kDualQuaternion ? 1.0
+                           : method == kWeightBlended && blend && blend->exists(v) ? std::clamp(blend->get(v, 0), 0.0, 1.0)
+                                                                                  : 0.0;
+    if (dqShare > 0) {
+      DualQuat b;
+      b.real = {0, 0, 0, 0};
+      double s[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+      for (size_t j = 0; j < w->size(); ++j) {
+        if (!w->exists(j)) continue;
+        const double wj = w->get(j, 0);
+        if (wj == 0 || !std::isfinite(wj)) continue;
+        const Influences::Entry* e = inf.matrix(int32_t(j));
+        if (!e) continue;
+        b.accumulate(e->dq, wj, pivot->dq);
+        for (int k = 0; k < 9; ++k) s[k] += wj / sum * e->nonRigid[k];
+      }
+      if (b.normalize()) {
+        double qx = p.x * s[0] + p.y * s[3] + p.z * s[6];
+        double qy = p.x * s[1] + p.y * s[4] + p.z * s[7];
+        double qz = p.x * s[2] + p.y * s[5] + p.z * s[8];
+        b.transformPoint(qx, qy, qz);
+        x += dqShare * (qx - x), y += dqShare * (qy - y), z += dqShare * (qz - z);
+      }
+    }
     mesh.points[v] = Float3{float(p.x + env * (x - p.x)), float(p.y + env * (y - p.y)), float(p.z + env * (z - p.z))};
   }
   if (unnormalised)
