@@ -85,7 +85,7 @@ TEST(MbCorpus, BinaryAndAsciiFormsOfOneSceneAgree) {
     std::vector<std::string> lost;
     for (const auto& c : sa.connections)
       if (!sb.connections.count(c)) lost.push_back(c);
-    EXPECT_LE(lost.size(), sa.connections.size() / 20) << lost.size() << " connections missing, first " << lost.front();
+    EXPECT_TRUE(lost.empty()) << lost.size() << " connections missing, first " << lost.front();
     size_t compared = 0;
     for (const mse::Node* n : ma->nodes()) {
       if (n->typeName() != "mesh") continue;
