@@ -1,11 +1,12 @@
-// On the corpus: every history made only of node types the evaluator computes reads with
-// polygons, and separated shells match what Maya wrote for them (one test per file, so
-// each stays short under the sanitizers); the summary gives the share of accepted meshes
-// that read with polygons before and after evaluation and the node types that keep the
-// rest from it.
+// On the corpus (text and binary files): every history made only of node types the
+// evaluator computes reads with polygons, and separated shells match what Maya wrote for
+// them; one test per file, so each stays short under the sanitizers. The summary gives
+// the share of accepted meshes that read with polygons before and after evaluation and
+// the node types that keep the rest from it.
 #include "EvalFixture.h"
 
 #include "engine/Evaluate.h"
+#include "engine/FileFormat.h"
 #include "engine/MeshBuild.h"
 #include "engine/Node.h"
 #include "engine/Report.h"
@@ -34,12 +35,14 @@ const std::set<std::string> kComputed = {
     "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
     "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex"};
 
-// File names of the corpus scenes; one empty name when the corpus is missing.
-std::vector<std::string> corpusFiles() {
+// File names of the corpus scenes (binary ones too when `binary`); one empty name when
+// the corpus is missing.
+std::vector<std::string> corpusFiles(bool binary) {
   std::vector<std::string> files;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(SKV_CORPUS_DIR, ec))
-    if (e.path().extension() == ".ma") files.push_back(e.path().filename().string());
+    if (e.path().extension() == ".ma" || (binary && e.path().extension() == ".mb"))
+      files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
   if (files.empty()) files.push_back("");
   return files;
@@ -141,7 +144,8 @@ std::unique_ptr<mse::Scene> openCorpusScene(const std::string& name) {
   mse::ensureSchemas();
   auto scene = mse::Scene::createForRead();
   mse::Report r;
-  if (!ma::readMayaAscii(*scene, (fs::path(SKV_CORPUS_DIR) / name).string(), r)) return nullptr;
+  const mse::FileFormat* format = mse::findFileFormat(fs::path(name).extension() == ".mb" ? "mayaBinary" : "mayaAscii");
+  if (!format || !format->read(*scene, (fs::path(SKV_CORPUS_DIR) / name).string(), r)) return nullptr;
   return scene;
 }
 
@@ -160,7 +164,7 @@ TEST_P(CorpusHistory, ComputedHistoriesReadWithPolygons) {
               c.after, c.before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, CorpusHistory, ::testing::ValuesIn(corpusFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Scenes, CorpusHistory, ::testing::ValuesIn(corpusFiles(true)), testName);
 
 TEST(CorpusHistorySummary, ShareOfMeshesWithPolygons) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -170,7 +174,8 @@ TEST(CorpusHistorySummary, ShareOfMeshesWithPolygons) {
   GTEST_SKIP() << "the per-file tests read the same scenes under the sanitizers";
 #endif
 #endif
-  const auto files = corpusFiles();
+  // Scene files only once: the binary files of the corpus are partners of text ones.
+  const auto files = corpusFiles(false);
   if (files.front().empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
   Counts c;
   for (const auto& f : files) {
