@@ -128,6 +128,7 @@ TEST(MelScanner, OverlongStatementFailsWithoutGrowingPastTheCap) {
   mel::Statement st;
   EXPECT_EQ(sc.next(st), mel::StatementScanner::Status::Error);
   EXPECT_EQ(sc.errorLine(), 1u);
+  EXPECT_LE(sc.bufferSize(), size_t(1 << 20) + 2 * (1 << 16));
 }
 
 TEST(MelParser, FoldsConcatenationAndBindsFlags) {

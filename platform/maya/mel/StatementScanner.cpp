@@ -1,5 +1,6 @@
 #include "StatementScanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -35,7 +36,9 @@ bool StatementScanner::refill() {
     m_end -= m_begin;
     m_begin = 0;
   }
-  if (m_buf.size() - m_end < m_block) m_buf.resize(std::max(m_buf.size() * 2, m_end + m_block));
+  // Doubling, but never far past the longest statement allowed.
+  if (m_buf.size() - m_end < m_block)
+    m_buf.resize(std::max(m_end + m_block, std::min(m_buf.size() * 2, m_max + 2 * m_block)));
   size_t got = m_src.read(m_buf.data() + m_end, m_buf.size() - m_end);
   if (got == 0) {
     m_eof = true;

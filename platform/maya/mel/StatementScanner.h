@@ -57,6 +57,7 @@ class StatementScanner {
   const std::string& error() const { return m_error; }
   uint32_t errorLine() const { return m_errorLine; }
   uint32_t line() const { return m_line; }
+  size_t bufferSize() const { return m_buf.size(); }  // bytes held for the statement being read
 
  private:
   // Makes more input available after m_end; false at the end of the input.
