@@ -167,6 +167,16 @@ TEST(SkinCluster, MissingJointLeavesItsWeightsOut) {
   EXPECT_GE(warningsWith(*scene, "no joint matrix"), 1u);
 }
 
+TEST(SkinCluster, InfluenceWithANonFiniteMatrixIsLeftOut) {
+  // A bind pre-matrix holding an infinity: joint2's points stay, the mesh stays finite.
+  Rig r;
+  r.skin = "\tsetAttr \".pm[1]\" -type \"matrix\" 1 0 0 0 0 1 0 0 0 0 1 0 1e400 0 0 1;\n";
+  auto scene = readScene(rigScene(r));
+  auto m = mesh(*scene, "bodyShape");
+  expectPoints(*m, kStrip);
+  EXPECT_EQ(warningsWith(*scene, "not finite"), 1u);
+}
+
 TEST(SkinCluster, EnvelopeBlendsWithTheInput) {
   Rig r;
   r.skin = "\tsetAttr \".en\" 0.5;\n";

@@ -75,8 +75,16 @@ class Influences {
                m_skin.name() + ": influence " + std::to_string(j) + " has no joint matrix; its weights are left out.");
       return nullptr;
     }
+    const Mat4 t = m_g * b * m * m_gInv;
+    for (double c : t.m)
+      if (!std::isfinite(c)) {
+        warnOnce(scene, "nonfinite:" + m_skin.name(),
+                 m_skin.name() + ": influence " + std::to_string(j) +
+                     " has a matrix that is not finite; its weights are left out.");
+        return nullptr;
+      }
     e.present = true;
-    e.m = m_g * b * m * m_gInv;
+    e.m = t;
     e.dq = DualQuat::fromMatrix(e.m, e.nonRigid);
     return &e;
   }
