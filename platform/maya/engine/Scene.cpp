@@ -78,6 +78,13 @@ std::vector<Node*> Scene::nodes() const {
 bool Scene::siblingHasName(const Node* parent, std::string_view name, const Node* self) const {
   auto it = m_byName.find(std::string(name));
   if (it == m_byName.end()) return false;
+  // Thousands of shapes may share one name under different transforms; then the parent's
+  // own children are the shorter list, as long as no DG node holds the name.
+  if (parent && it->second.size() > parent->m_children.size() && !m_dgNameCount.count(it->first)) {
+    for (const Node* c : parent->m_children)
+      if (c != self && c->m_name == name) return true;
+    return false;
+  }
   for (Node* n : it->second) {
     if (n == self) continue;
     if (!n->type()->isDag()) return true;  // DAG names may not shadow DG names
@@ -114,13 +121,21 @@ std::string Scene::uniqueName(std::string_view wanted, const Node* parentForDag,
   }
 }
 
-void Scene::indexName(Node* n) { m_byName[n->m_name].push_back(n); }
+void Scene::indexName(Node* n) {
+  m_byName[n->m_name].push_back(n);
+  if (!n->type()->isDag()) ++m_dgNameCount[n->m_name];
+}
 
 void Scene::unindexName(Node* n) {
   auto it = m_byName.find(n->m_name);
   if (it == m_byName.end()) return;
   auto& v = it->second;
+  const size_t before = v.size();
   v.erase(std::remove(v.begin(), v.end(), n), v.end());
+  if (v.size() != before && !n->type()->isDag()) {
+    auto dg = m_dgNameCount.find(n->m_name);
+    if (dg != m_dgNameCount.end() && --dg->second == 0) m_dgNameCount.erase(dg);
+  }
   if (v.empty()) m_byName.erase(it);
 }
 
