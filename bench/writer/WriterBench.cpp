@@ -34,7 +34,7 @@ C3DGeomObject* GridGeometry(int side, float x0) {
   return geometry;
 }
 
-C3DScene* MeshScene(int meshes, int side) {
+C3DScene* MeshScene(int meshes, int side, bool sameNames = false) {
   C3DScene* scene = new C3DScene();
   C3DSceneNode* group = new C3DSceneNode();
   group->SetObject(new C3DGroupObject(), true);
@@ -43,7 +43,7 @@ C3DScene* MeshScene(int meshes, int side) {
   for (int m = 0; m < meshes; ++m) {
     C3DSceneNode* node = new C3DSceneNode();
     node->SetObject(GridGeometry(side, float(m * (side + 2))), true);
-    node->SetName(CString::FromUtf8("mesh " + std::to_string(m)));
+    node->SetName(CString::FromUtf8(sameNames ? std::string("mesh") : "mesh " + std::to_string(m)));
     scene->AddNode(group, node);
   }
   return scene;
@@ -57,9 +57,9 @@ struct Library {
   }
 };
 
-void Build(benchmark::State& state, int meshes, int side) {
+void Build(benchmark::State& state, int meshes, int side, bool sameNames = false) {
   static Library library;
-  C3DScene* scene = MeshScene(meshes, side);
+  C3DScene* scene = MeshScene(meshes, side, sameNames);
   for (auto _ : state) {
     state.PauseTiming();
     MFileIO::newFile(true);
@@ -101,9 +101,13 @@ void BM_WriteOneBigMesh(benchmark::State& state) { Write(state, 1, int(state.ran
 // Many meshes of four faces each: 2.5k, 5k and 10k nodes.
 void BM_BuildManyMeshes(benchmark::State& state) { Build(state, int(state.range(0)), 2); }
 void BM_WriteManyMeshes(benchmark::State& state) { Write(state, int(state.range(0)), 2); }
+// The same, all with one name (as host scenes from formats without names have): Maya's clash
+// renaming must not make the cost grow faster than the count.
+void BM_BuildManySameNamedMeshes(benchmark::State& state) { Build(state, int(state.range(0)), 2, true); }
 
 BENCHMARK(BM_BuildOneBigMesh)->Arg(500)->Arg(707)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BuildManyMeshes)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildManySameNamedMeshes)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteOneBigMesh)->Arg(500)->Arg(707)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WriteManyMeshes)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
