@@ -51,3 +51,15 @@ TEST(TweakHistory, PointChanges) {
     EXPECT_EQ(faces(*m), (Faces{{0, 1, 2, 3}}));
   }
 }
+
+TEST(TweakHistory, NodeStateOfAHistoryNode) {
+  // HasNoEffect passes the input through, Blocking lets nothing through.
+  const std::string tweak = "\tsetAttr -s 1 \".tk\";\n\tsetAttr \".tk[1]\" -type \"float3\" 0 0 1 ;\n";
+  auto passing = readScene(deformed("polyTweak", tweak + "\tsetAttr \".nds\" 1;\n"));
+  expectPoints(*mesh(*passing, "objShape"), kQuad);
+  auto deformer = readScene(deformed("tweak", "\tsetAttr \".nds\" 1;\n\tsetAttr \".vl[0].vt[2]\" -type \"float3\" 0 1 0 ;\n"));
+  expectPoints(*mesh(*deformer, "objShape"), kQuad);
+  auto blocking = readScene(deformed("polyTweak", tweak + "\tsetAttr \".nds\" 2;\n"));
+  EXPECT_EQ(mesh(*blocking, "objShape")->faceCount(), 0u);
+  EXPECT_EQ(warningsWith(*blocking, "block evaluation"), 1u);
+}

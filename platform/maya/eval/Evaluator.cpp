@@ -1,5 +1,7 @@
 #include "eval/Evaluator.h"
 
+#include "eval/NodeState.h"
+
 #include "engine/AttrPathParse.h"
 #include "engine/MeshBuild.h"
 #include "engine/TransformMath.h"
@@ -275,7 +277,15 @@ Value pull(State& st, Scene& scene, Node& n, const PlugPath& p) {
   bool ok = false;
   EvalContext ctx(scene);
   ++st.computes;
-  ok = (*fn)(ctx, n, p, out);
+  const DataKind outKind = p.attr() ? p.attr()->kind : DataKind::Generic;
+  const bool history = !n.type()->isDag() && (outKind == DataKind::Mesh || outKind == DataKind::Generic);
+  switch (history ? eval::nodeStateOf(ctx, n) : eval::NodeState::Normal) {
+    case eval::NodeState::Normal: ok = (*fn)(ctx, n, p, out); break;
+    case eval::NodeState::PassThrough: ok = eval::passThroughInput(ctx, n, p, out); break;
+    case eval::NodeState::Blocking:
+      eval::warnOnce(scene, "blocking:" + n.name(), n.name() + " is set to block evaluation: nothing flows through it.");
+      break;
+  }
   Frame frame = std::move(st.frames.back());
   st.frames.pop_back();
   --st.depth;
