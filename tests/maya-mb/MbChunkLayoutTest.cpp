@@ -249,3 +249,40 @@ TEST(MbChunkLayout, TimesAreTicks) {
     EXPECT_DOUBLE_EQ(v, 1.0);
   }
 }
+
+// Plug-in node types keep the ids their plug-in registered: the ones seen in Maya's
+// files from the start, others once a binary file has announced them.
+TEST(MbChunkLayout, PlugInTypesKeepTheirIds) {
+  auto formTypeOf = [](const std::string& data, const std::string& node) -> uint32_t {
+    IffTree tree;
+    std::string err;
+    EXPECT_TRUE(parseIff(data, tree, err)) << err;
+    for (const IffChunk* f = tree.first(tree.root()); f; f = tree.next(*f)) {
+      const IffChunk* crea = f->group ? tree.first(*f) : nullptr;
+      if (!crea || crea->group || crea->tag != tag("CREA")) continue;
+      std::string_view p = tree.payload(*crea);
+      if (p.size() > node.size() + 1 && p.substr(1, node.size() + 1) == node + std::string(1, '\0')) return f->type;
+    }
+    return 0;
+  };
+  auto scene = fromAscii("requires -nodeType \"aiStandardSurface\" \"mtoa\" \"4.2.3\";\n"
+                         "createNode aiStandardSurface -n \"surface1\";\n");
+  EXPECT_EQ(formTypeOf(toBinary(*scene), "surface1"), 0x00115D51u);
+
+  const uint32_t id = 0x00123456;
+  IffWriter w(IffWidth::Eight);
+  w.beginForm(tag("Maya"));
+  w.beginForm(tag("HEAD"));
+  w.chunk(tag("VERS"), "2016");
+  w.chunk(tag("PLUG"), std::string("myPlugin\0" "1.0\0\0myNode\0", 21) + u32(id));
+  w.endGroup();
+  w.beginForm(id);
+  w.chunk(tag("CREA"), std::string("\x00node1\0", 7));
+  w.endGroup();
+  w.endGroup();
+  auto read = fromBinary(w.take());
+  ASSERT_NE(read->findNode("node1"), nullptr);
+  EXPECT_EQ(read->findNode("node1")->typeName(), "myNode");
+  auto again = fromAscii("createNode myNode -n \"node2\";\n");
+  EXPECT_EQ(formTypeOf(toBinary(*again), "node2"), id);
+}

@@ -8,6 +8,7 @@
 #include "MbHeader.h"
 #include "MbKeptChunks.h"
 #include "MbMeshApply.h"
+#include "MbPluginTypeIds.h"
 #include "MbTypeIds.h"
 #include "MbValueText.h"
 #include "MelText.h"
@@ -126,7 +127,10 @@ class Reader {
         return false;
       }
       for (const auto& p : part.plugins)
-        for (const auto& t : p.types) m_pluginTypes[t.id] = t.name;
+        for (const auto& t : p.types) {
+          m_pluginTypes[t.id] = t.name;
+          if (typeNameOfId(t.id).empty()) learnPluginTypeId(t.name, t.id, p.name);
+        }
       if (first) h = std::move(part);
       first = false;
     }

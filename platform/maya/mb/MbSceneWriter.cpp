@@ -7,6 +7,7 @@
 #include "MbHeader.h"
 #include "MbKeptChunks.h"
 #include "MbMeshApply.h"
+#include "MbPluginTypeIds.h"
 #include "MbRawAttrEncode.h"
 #include "MbTypeIds.h"
 #include "MbValueText.h"
@@ -28,9 +29,6 @@ namespace mse::mb {
 
 namespace {
 
-// Placeholder ids for node types with no built-in id: above the range of registered
-// plug-in ids, announced in the trailing HEAD like a plug-in's types.
-constexpr uint32_t kFirstPlaceholderId = 0x7f000000u;
 
 std::string nowText() {
   std::time_t t = std::time(nullptr);
@@ -94,7 +92,7 @@ class Writer {
   }
 
   void assignTypeIds() {
-    uint32_t next = kFirstPlaceholderId;
+    uint32_t next = kFirstMadeUpTypeId;  // above the range of registered plug-in ids
     std::unordered_map<std::string, uint32_t> plugin;  // plug-in types by name
     for (const Node* n : m_created) {
       const std::string& t = n->typeName();
@@ -102,14 +100,16 @@ class Writer {
       uint32_t id = idOfTypeName(t);
       if (!id) id = idOfPlaceholder(t);
       if (!id) {
-        id = next++;
         // Under the plug-in that provides the type, else under an "unknown" provider.
-        std::string provider = "unknownNodeTypes";
+        const PluginTypeId known = pluginTypeId(t);
+        std::string provider(known.plugin.empty() ? kMadeUpTypesPlugin : known.plugin);
         for (const auto& r : m_scene.requirements)
           for (const auto& nt : r.nodeTypes)
             if (nt == t) provider = r.name;
+        id = known.id ? known.id : next++;
         addPluginType(provider, t, id);
-        warnOnce("id:" + t, "node type \"" + t + "\" has no binary type id; written as a plug-in type");
+        if (!known.id)
+          warnOnce("id:" + t, "node type \"" + t + "\" has no binary type id; written as a plug-in type");
       }
       m_typeIds[t] = id;
     }
@@ -144,6 +144,9 @@ class Writer {
       p.version = r.version;
       for (const auto& t : r.nodeTypes) p.flags += " -nodeType \"" + t + "\"";
       for (const auto& t : r.dataTypes) p.flags += " -dataType \"" + t + "\"";
+      // The ids of the plug-in's types the file uses, as Maya lists them here.
+      for (const auto& tp : m_typePlugins)
+        if (tp.name == r.name) p.types = tp.types;
       h.plugins.push_back(std::move(p));
     }
     writeHeaderForm(m_w, h);
