@@ -71,8 +71,9 @@ class Influences {
                    "); the skin reads at its bind pose.");
     }
     if (!haveMa) {
-      warnOnce(scene, "joint:" + m_skin.name() + ":" + std::to_string(j),
-               m_skin.name() + ": influence " + std::to_string(j) + " has no joint matrix; its weights are left out.");
+      warnOnce(scene, "joint:" + m_skin.name(),
+               m_skin.name() + ": influence " + std::to_string(j) +
+                   " has no joint matrix (reported for the first such influence); the weights of these are left out.");
       return nullptr;
     }
     const Mat4 t = m_g * b * m * m_gInv;
