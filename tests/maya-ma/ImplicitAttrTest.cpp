@@ -72,3 +72,21 @@ TEST(ImplicitAttr, DeclaredAttributesNeverGrowChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// Default nodes files connect to without creating them, recent versions' included.
+TEST(DefaultNodes, ConnectionsToEveryDefaultSetAreKept) {
+  const char* targets[] = {":defaultLastHiddenSet.gn", ":defaultHideFaceDataSet.gn", ":defaultObjectSet.gn",
+                           ":defaultLightSet.gn", ":initialShadingGroup.gn"};
+  std::string text = "//Maya ASCII 2026 scene\ncreateNode groupId -n \"g\";\n";
+  for (const char* t : targets) text += "connectAttr \"g.msg\" \"" + std::string(t) + "\" -na;\n";
+  mse::Report r;
+  auto s = readText(text, r);
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
+  size_t fromG = 0;
+  for (const auto& c : s->connections().all()) fromG += c.src.node == s->findNode("g");
+  EXPECT_EQ(fromG, std::size(targets));
+}
+
+}  // namespace

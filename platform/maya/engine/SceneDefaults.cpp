@@ -24,6 +24,8 @@ const DefaultNode kDefaults[] = {
     {"lightList", "lightList1"},
     {"objectSet", "defaultLightSet"},
     {"objectSet", "defaultObjectSet"},
+    {"objectSet", "defaultLastHiddenSet"},    // 2020 and later
+    {"objectSet", "defaultHideFaceDataSet"},
     {"shadingEngine", "initialShadingGroup"},
     {"shadingEngine", "initialParticleSE"},
     {"materialInfo", "initialMaterialInfo"},
