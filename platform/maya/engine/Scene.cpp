@@ -257,11 +257,24 @@ bool Scene::resolveDagPath(std::string_view path, std::vector<Node*>& chain) con
     const Node* cur = m_world.get();
     for (auto part : parts) {
       const Node* next = nullptr;
-      for (Node* c : cur->m_children)
-        if (c->m_name == part) {
-          next = c;
-          break;
+      // A wide level (thousands of children) is searched through the nodes of that name.
+      auto named = m_byName.find(std::string(part));
+      if (named == m_byName.end()) return false;
+      if (named->second.size() < cur->m_children.size()) {
+        for (Node* c : named->second) {
+          const auto& ps = c->m_parents;
+          if (std::find(ps.begin(), ps.end(), cur) != ps.end()) {
+            next = c;
+            break;
+          }
         }
+      } else {
+        for (Node* c : cur->m_children)
+          if (c->m_name == part) {
+            next = c;
+            break;
+          }
+      }
       if (!next) return false;
       chain.push_back(const_cast<Node*>(next));
       cur = next;
