@@ -10,8 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,24 @@ const std::string& gridFile() {
   }();
   return path;
 }
+
+// The floor the open is measured against: reading the file and counting its lines, as
+// "wc -l" does.
+void BM_CountLines(benchmark::State& state) {
+  const std::string& path = gridFile();
+  const auto size = std::filesystem::file_size(path);
+  std::vector<char> buf(size_t(1) << 20);
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) { state.SkipWithError("cannot open"); break; }
+    size_t lines = 0;
+    for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), f)) > 0;) lines += size_t(std::count(buf.data(), buf.data() + n, '\n'));
+    std::fclose(f);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(int64_t(size) * state.iterations());
+}
+BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenMeshFile(benchmark::State& state) {
   mse::setLogEcho(false);
