@@ -94,6 +94,37 @@ TEST(ComponentHistory, DeleteComponent) {
   }
 }
 
+TEST(ComponentHistory, TriangulateCutsAFaceWithAHole) {
+  // A 4 x 4 square around a 2 x 2 hole: eight triangles covering area 12, none of them
+  // upside down, every corner used.
+  const std::string s =
+      "createNode transform -n \"src\";\ncreateNode mesh -n \"srcShape\" -p \"src\";\n\tsetAttr \".io\" yes;\n"
+      "\tsetAttr -s 8 \".vt[0:7]\" 0 0 0 4 0 0 4 4 0 0 4 0 1 1 0 1 3 0 3 3 0 3 1 0;\n"
+      "\tsetAttr -s 8 \".ed[0:7]\" 0 1 0 1 2 0 2 3 0 3 0 0 4 5 0 5 6 0 6 7 0 7 4 0;\n"
+      "\tsetAttr -s 1 \".fc[0]\" -type \"polyFaces\" f 4 0 1 2 3 h 4 4 5 6 7;\n"
+      "createNode transform -n \"result\";\ncreateNode mesh -n \"outShape\" -p \"result\";\n"
+      "createNode polyTriangulate -n \"op\";\n"
+      "connectAttr \"srcShape.o\" \"op.ip\";\nconnectAttr \"op.out\" \"outShape.i\";\n";
+  auto scene = readScene(s);
+  auto m = mesh(*scene, "outShape");
+  EXPECT_EQ(m->points.size(), 8u);
+  ASSERT_EQ(m->faceCount(), 8u);
+  double area = 0;
+  std::vector<int> used(8, 0);
+  for (size_t f = 0; f < m->faceCount(); ++f) {
+    EXPECT_EQ(m->faceLoops[f + 1] - m->faceLoops[f], 1) << "face " << f << " still has a hole";
+    auto v = face(*m, f);
+    ASSERT_EQ(v.size(), 3u);
+    const auto &a = m->points[size_t(v[0])], &b = m->points[size_t(v[1])], &c = m->points[size_t(v[2])];
+    const double twice = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+    EXPECT_GT(twice, 0) << "face " << f;
+    area += twice / 2;
+    for (int32_t i : v) ++used[size_t(i)];
+  }
+  EXPECT_NEAR(area, 12, 1e-6);
+  for (int n : used) EXPECT_GT(n, 0);
+}
+
 TEST(ComponentHistory, DeletingInnerPointsMergesTheRegion) {
   // A 3 x 3 grid of quads; its four inner points go, so all nine faces become one face
   // around the border and the inner points leave the mesh.

@@ -2,6 +2,7 @@
 
 #include "eval/Inputs.h"
 #include "eval/MeshRebuild.h"
+#include "eval/Triangulation.h"
 
 #include <algorithm>
 #include <array>
@@ -248,78 +249,16 @@ MeshData uniteMeshes(const std::vector<std::pair<std::shared_ptr<const MeshData>
   return out;
 }
 
-namespace {
-
-// Ear clipping of one loop projected on its dominant plane; falls back to a fan when
-// the polygon is not simple.
-void earClip(const MeshData& m, int32_t start, int32_t n, std::vector<int32_t>& tris) {
-  if (n == 3) {
-    tris.insert(tris.end(), {start, start + 1, start + 2});
-    return;
-  }
-  double nx = 0, ny = 0, nz = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    const Float3 &a = m.points[size_t(m.faceVerts[size_t(start + k)])];
-    const Float3 &b = m.points[size_t(m.faceVerts[size_t(start + (k + 1) % n)])];
-    nx += (double(a.y) - b.y) * (double(a.z) + b.z);
-    ny += (double(a.z) - b.z) * (double(a.x) + b.x);
-    nz += (double(a.x) - b.x) * (double(a.y) + b.y);
-  }
-  int ax0 = 0, ax1 = 1;
-  double sign = nz;
-  if (std::abs(nx) >= std::abs(ny) && std::abs(nx) >= std::abs(nz)) ax0 = 1, ax1 = 2, sign = nx;
-  else if (std::abs(ny) >= std::abs(nz)) ax0 = 2, ax1 = 0, sign = ny;
-  auto coord = [&](int32_t fv, int axis) {
-    const Float3& p = m.points[size_t(m.faceVerts[size_t(fv)])];
-    return axis == 0 ? double(p.x) : axis == 1 ? double(p.y) : double(p.z);
-  };
-  auto cross = [&](int32_t a, int32_t b, int32_t c) {
-    const double ux = coord(b, ax0) - coord(a, ax0), uy = coord(b, ax1) - coord(a, ax1);
-    const double vx = coord(c, ax0) - coord(a, ax0), vy = coord(c, ax1) - coord(a, ax1);
-    return (ux * vy - uy * vx) * (sign >= 0 ? 1 : -1);
-  };
-  std::vector<int32_t> ring;
-  ring.resize(size_t(n));
-  for (int32_t k = 0; k < n; ++k) ring[size_t(k)] = start + k;
-  size_t guard = 0;
-  while (ring.size() > 3 && guard++ < size_t(n) * size_t(n)) {
-    bool clipped = false;
-    const size_t r = ring.size();
-    for (size_t i = 0; i < r; ++i) {
-      const int32_t a = ring[(i + r - 1) % r], b = ring[i], c = ring[(i + 1) % r];
-      if (cross(a, b, c) <= 0) continue;
-      bool inside = false;
-      for (size_t j = 0; j < r && !inside; ++j) {
-        const int32_t p = ring[j];
-        if (p == a || p == b || p == c) continue;
-        inside = cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
-      }
-      if (inside) continue;
-      tris.insert(tris.end(), {a, b, c});
-      ring.erase(ring.begin() + long(i));
-      clipped = true;
-      break;
-    }
-    if (!clipped) break;
-  }
-  for (size_t i = 1; i + 1 < ring.size(); ++i) tris.insert(tris.end(), {ring[0], ring[i], ring[i + 1]});
-}
-
-}  // namespace
-
 MeshData triangulate(const MeshData& in, const std::vector<uint8_t>& mask) {
   FaceList list;
   std::vector<int32_t> tris;
   for (size_t f = 0; f < in.faceCount(); ++f) {
-    if ((!mask.empty() && !mask[f]) || in.faceSize(f) <= 3 || in.faceLoops[f + 1] - in.faceLoops[f] > 1) {
+    const bool holes = in.faceLoops[f + 1] - in.faceLoops[f] > 1;
+    tris.clear();
+    if ((!mask.empty() && !mask[f]) || (in.faceSize(f) <= 3 && !holes) || !triangulateFace(in, f, tris)) {
       list.copyFace(in, f);
       continue;
     }
-    tris.clear();
-    if (in.faceSize(f) <= 64) earClip(in, in.faceStart(f), in.faceSize(f), tris);
-    else
-      for (int32_t k = 1; k + 1 < in.faceSize(f); ++k)
-        tris.insert(tris.end(), {in.faceStart(f), in.faceStart(f) + k, in.faceStart(f) + k + 1});
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
       list.beginFace(int32_t(f));
       list.add(tris[t]), list.add(tris[t + 1]), list.add(tris[t + 2]);
