@@ -204,49 +204,6 @@ bool setPolyFaces(Context& ctx, mse::Node& node, const mse::PlugPath& path, int6
   return ok;
 }
 
-bool isTriple(const mse::AttrDef* d) {
-  return d && !mse::isTuple(d->kind) && d->kind != mse::DataKind::Compound && !d->children.empty() &&
-         d->children.size() <= 4 && mse::isNumeric(d->kind);
-}
-
-// Node::setValue, plus numeric triples declared with a scalar kind and children
-// (translate, rotate ...): their value is a tuple in the attribute's slot, as the
-// engine reads it back.
-bool storeValue(mse::Node& node, const mse::PlugPath& p, const mse::Value& v) {
-  const mse::AttrDef* leaf = p.attr();
-  const bool tripleSlot = (isTriple(leaf) && !leaf->array) ||
-                          (leaf && isTriple(leaf->parent) && !leaf->parent->array && p.depth >= 2);
-  if (!tripleSlot && node.setValue(p, v)) return true;
-  if (isTriple(leaf) && !leaf->array) {
-    auto* tu = std::get_if<mse::Tuple>(&v);
-    if (!tu) return false;
-    auto loc = node.store().resolve(p, true);
-    if (!loc.slot || loc.denseIndex >= 0 || loc.component >= 0) return false;
-    mse::Tuple t = *tu;
-    t.n = uint8_t(leaf->children.size());
-    loc.slot->value = t;
-    node.touched(p.steps[0].attr);
-    return true;
-  }
-  if (leaf && isTriple(leaf->parent) && !leaf->parent->array && p.depth >= 2) {
-    double x;
-    if (!mse::valueAsDouble(v, x)) return false;
-    mse::PlugPath pp = p.parentPath();
-    auto loc = node.store().resolve(pp, true);
-    if (!loc.slot || loc.denseIndex >= 0 || loc.component >= 0) return false;
-    mse::Tuple t;
-    if (auto* cur = std::get_if<mse::Tuple>(&loc.slot->value)) t = *cur;
-    else if (auto* dv = std::get_if<mse::Tuple>(&leaf->parent->defaultValue)) t = *dv;
-    t.n = uint8_t(leaf->parent->children.size());
-    if (leaf->childIndex < 0 || leaf->childIndex >= t.n) return false;
-    t.v[leaf->childIndex] = x;
-    loc.slot->value = t;
-    node.touched(p.steps[0].attr);
-    return true;
-  }
-  return false;
-}
-
 // Sets a compound from its children's values in order (nested compounds flatten).
 bool setCompound(mse::Node& node, const mse::PlugPath& path, const mse::AttrDef& def, NumberScan& ns,
                  const UnitScale& units, std::string* why) {
@@ -260,7 +217,7 @@ bool setCompound(mse::Node& node, const mse::PlugPath& path, const mse::AttrDef&
     if (!ns.more()) return true;  // fewer values: the remaining children keep theirs
     mse::Value v;
     if (!parseAttrValue(*c, {}, ns, units, v, why)) return false;
-    if (!storeValue(node, cp, v)) { *why = "cannot set " + cp.text(); return false; }
+    if (!node.setValue(cp, v)) { *why = "cannot set " + cp.text(); return false; }
   }
   return true;
 }
@@ -433,7 +390,7 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     if (def->kind == mse::DataKind::Compound && a.typeName.empty()) return setCompound(node, p, *def, ns, units, &why);
     mse::Value v;
     if (!parseAttrValue(*def, a.typeName, ns, units, v, &why)) return false;
-    if (!storeValue(node, p, v)) {
+    if (!node.setValue(p, v)) {
       why = "value does not fit " + std::string(mse::dataKindName(def->kind)) + " attribute";
       return false;
     }

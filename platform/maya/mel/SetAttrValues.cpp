@@ -317,10 +317,9 @@ bool parseAttrValue(const mse::AttrDef& def, std::string_view typeName, NumberSc
     return true;
   }
   DataKind k = def.kind;
-  const bool triple = !mse::isTuple(k) && k != DataKind::Compound && !def.children.empty() && def.children.size() <= 4;
-  if (mse::isTuple(k) || triple) {
+  if (mse::isTuple(k)) {
     mse::Tuple tu;
-    tu.n = uint8_t(triple ? def.children.size() : size_t(mse::tupleWidth(k)));
+    tu.n = uint8_t(mse::tupleWidth(k));
     double s = def.children.empty() ? 1.0 : units.forKind(def.children[0]->kind);
     for (int i = 0; i < tu.n; ++i) {
       if (!ns.nextDouble(tu.v[i])) return fail(why, "expected " + std::to_string(tu.n) + " numbers");
