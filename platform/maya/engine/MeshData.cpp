@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
+#include <vector>
 
 namespace mse {
 
@@ -25,19 +25,74 @@ static uint64_t edgeKey(int32_t a, int32_t b) {
   return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
 }
 
+namespace {
+
+// Edge key -> edge index, open addressing with linear probing: building the edges of a big
+// mesh allocates a few arrays, never a node per edge.
+class EdgeTable {
+ public:
+  explicit EdgeTable(size_t expected) {
+    size_t cap = 16;
+    while (cap < expected * 2) cap <<= 1;
+    m_keys.resize(cap);
+    m_ids.assign(cap, -1);
+  }
+  // The index stored for key, or -1 after storing `id` for it.
+  int32_t findOrAdd(uint64_t key, int32_t id) {
+    if ((m_count + 1) * 2 > m_ids.size()) grow();
+    size_t h = slot(key);
+    if (m_ids[h] >= 0) return m_ids[h];
+    m_keys[h] = key;
+    m_ids[h] = id;
+    ++m_count;
+    return -1;
+  }
+
+ private:
+  static uint64_t mix(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return k;
+  }
+  size_t slot(uint64_t key) const {
+    const size_t mask = m_ids.size() - 1;
+    size_t h = size_t(mix(key)) & mask;
+    while (m_ids[h] >= 0 && m_keys[h] != key) h = (h + 1) & mask;
+    return h;
+  }
+  void grow() {
+    std::vector<uint64_t> keys(m_keys.size() * 2);
+    std::vector<int32_t> ids(m_ids.size() * 2, -1);
+    keys.swap(m_keys);
+    ids.swap(m_ids);
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] >= 0) {
+        const size_t h = slot(keys[i]);
+        m_keys[h] = keys[i];
+        m_ids[h] = ids[i];
+      }
+  }
+  std::vector<uint64_t> m_keys;
+  std::vector<int32_t> m_ids;  // -1: free slot
+  size_t m_count = 0;
+};
+
+}  // namespace
+
 void MeshData::buildEdges(bool smoothDefault) {
-  std::unordered_map<uint64_t, int32_t> byPair;
-  byPair.reserve(edges.size() + faceVerts.size() / 2 + 1);
-  for (size_t i = 0; i < edges.size(); ++i) byPair.emplace(edgeKey(edges[i].v0, edges[i].v1), (int32_t)i);
+  EdgeTable byPair(edges.size() + faceVerts.size() / 2 + 1);
+  for (size_t i = 0; i < edges.size(); ++i) byPair.findOrAdd(edgeKey(edges[i].v0, edges[i].v1), (int32_t)i);
   faceEdges.assign(faceVerts.size(), -1);
   size_t loops = loopStarts.size() - 1;
   for (size_t l = 0; l < loops; ++l) {
     int32_t s = loopStarts[l], e = loopStarts[l + 1];
     for (int32_t fv = s; fv < e; ++fv) {
       int32_t a = faceVerts[fv], b = faceVerts[fv + 1 == e ? s : fv + 1];
-      auto [it, inserted] = byPair.emplace(edgeKey(a, b), (int32_t)edges.size());
-      if (inserted) edges.push_back({a, b, smoothDefault});
-      faceEdges[fv] = it->second;
+      const int32_t next = (int32_t)edges.size();
+      const int32_t found = byPair.findOrAdd(edgeKey(a, b), next);
+      if (found < 0) edges.push_back({a, b, smoothDefault});
+      faceEdges[fv] = found < 0 ? next : found;
     }
   }
 }
