@@ -1,5 +1,6 @@
 // Reading scene files: the DAG cases of the scan and of node building, the bundled sample
 // (a NURBS surface and a group of meshes), and files with unsound topology or points.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -145,6 +146,23 @@ TEST_F(FixtureFiles, DemoSceneReadRequestReturnsTheScene) {
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(skvtest::NodesOfKind(scene.get(), 1).size(), 3u);
   EXPECT_EQ(skvtest::NodesOfKind(scene.get(), 8).size(), 1u);
+}
+
+TEST_F(FixtureFiles, SubdivisionSurfaceReadsAsItsBaseMeshInWorldSpace) {
+  // A square pyramid cage (apex at y = 2) below a transform at y = 5.
+  ScenePtr scene(ReadMayaFile(Wide((kFixtures / "subdiv_cage.ma").c_str())));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(NodeNamed(scene.get(), "cageShape"), nullptr) << "the surface itself gives no node";
+  const auto meshes = skvtest::NodesOfKind(scene.get(), 1);
+  ASSERT_EQ(meshes.size(), 1u);
+  C3DGeomObject* geometry = meshes[0]->GetGeomObject(0);
+  const CPointList* points = geometry->GetPointList();
+  ASSERT_EQ(points->GetCount(), 5u);
+  ASSERT_EQ(geometry->GetFaceList()->GetCount(), 5u);
+  float top = -1e9f;
+  for (UINT i = 0; i < points->GetCount(); ++i) top = std::max(top, (*points)[i].y);
+  EXPECT_FLOAT_EQ(top, 7.0f);
+  EXPECT_FLOAT_EQ((*points)[0].y, 5.0f);
 }
 
 TEST_F(FixtureFiles, UnsoundPolygonsNeverReachTheHostFaces) {
