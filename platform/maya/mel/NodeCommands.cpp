@@ -37,7 +37,10 @@ bool cmdCreateNode(const Invocation& inv, Context& ctx) {
   }
   if (parent && !type->isDag()) parent = nullptr;
   mse::Node* n = scene.createNode(type, name, parent);
-  if (!n && parent) n = scene.createNode(type, name, nullptr);
+  if (!n && parent) {
+    n = scene.createNode(type, name, nullptr);
+    if (n) ctx.warn("createNode: '" + name + "' cannot be a child of '" + parent->name() + "'; placed under the world");
+  }
   if (!n) {
     scene.currentNode = nullptr;
     ctx.warn("createNode: cannot create '" + typeName + "' node '" + name + "'");
