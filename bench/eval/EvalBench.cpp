@@ -119,6 +119,36 @@ void BM_DeleteInnerPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteInnerPoints)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// polySeparate of a mesh made of n quads that share no point: one shell each, so the
+// cost of a shell must follow its own size, not the whole mesh's.
+void BM_SeparateShells(benchmark::State& state) {
+  const int n = int(state.range(0));
+  mse::MeshData quads;
+  mse::MeshUVSet uv;
+  uv.name = "map1";
+  for (int q = 0; q < n; ++q) {
+    const float x = float(q % 100) * 2, y = float(q / 100) * 2;
+    const int32_t b = int32_t(quads.points.size());
+    for (int k = 0; k < 4; ++k) {
+      quads.points.push_back(mse::Float3{x + float(k == 1 || k == 2), y + float(k >= 2), 0});
+      uv.u.push_back(float(k == 1 || k == 2)), uv.v.push_back(float(k >= 2));
+    }
+    const int32_t v[4] = {b, b + 1, b + 2, b + 3};
+    quads.addFace(v, 4);
+    uv.ids.insert(uv.ids.end(), v, v + 4);
+  }
+  quads.uvSets.push_back(uv);
+  quads.buildEdges(true);
+  for (auto _ : state) {
+    auto shells = mse::eval::separateShells(quads);
+    if (shells.size() != size_t(n)) state.SkipWithError("wrong shell count");
+    benchmark::DoNotOptimize(shells.data());
+  }
+  state.SetComplexityN(n);
+  state.SetItemsProcessed(int64_t(n) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_SeparateShells)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();

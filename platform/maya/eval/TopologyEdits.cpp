@@ -2,6 +2,7 @@
 
 #include "eval/Inputs.h"
 #include "eval/MeshRebuild.h"
+#include "eval/ShellExtract.h"
 #include "eval/Triangulation.h"
 
 #include <algorithm>
@@ -130,30 +131,7 @@ MeshData deleteComponents(const MeshData& src, const ComponentListData* comps, s
   return rebuildMesh(in, list);
 }
 
-std::vector<std::shared_ptr<MeshData>> separateShells(const MeshData& in) {
-  const size_t nf = in.faceCount();
-  std::vector<int32_t> parent(in.points.size());
-  std::iota(parent.begin(), parent.end(), 0);
-  for (size_t f = 0; f < nf; ++f) {
-    const int32_t s = in.loopStarts[size_t(in.faceLoops[f])], e = in.loopStarts[size_t(in.faceLoops[f + 1])];
-    for (int32_t k = s + 1; k < e; ++k) {
-      const int32_t a = findRoot(parent, in.faceVerts[size_t(s)]), b = findRoot(parent, in.faceVerts[size_t(k)]);
-      if (a != b) parent[size_t(std::max(a, b))] = std::min(a, b);
-    }
-  }
-  std::unordered_map<int32_t, size_t> shellOfRoot;
-  std::vector<FaceList> shells;
-  for (size_t f = 0; f < nf; ++f) {
-    const int32_t root = findRoot(parent, in.faceVerts[size_t(in.faceStart(f))]);
-    auto [it, added] = shellOfRoot.emplace(root, shells.size());
-    if (added) shells.emplace_back();
-    shells[it->second].copyFace(in, f);
-  }
-  std::vector<std::shared_ptr<MeshData>> out;
-  out.reserve(shells.size());
-  for (const FaceList& l : shells) out.push_back(std::make_shared<MeshData>(rebuildMesh(in, l)));
-  return out;
-}
+std::vector<std::shared_ptr<MeshData>> separateShells(const MeshData& in) { return extractShells(in); }
 
 MeshData uniteMeshes(const std::vector<std::pair<std::shared_ptr<const MeshData>, Mat4>>& parts) {
   MeshData out;
