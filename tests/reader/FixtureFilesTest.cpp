@@ -165,6 +165,25 @@ TEST_F(FixtureFiles, SubdivisionSurfaceReadsAsItsBaseMeshInWorldSpace) {
   EXPECT_FLOAT_EQ((*points)[0].y, 5.0f);
 }
 
+TEST_F(FixtureFiles, MeshDrivenByHistoryReadsTheComputedGeometry) {
+  // No stored points: the shape's inMesh comes from a polyCube of width 2, moved to x = 3.
+  ScenePtr scene(ReadMayaFile(Wide((kFixtures / "history_cube.ma").c_str())));
+  ASSERT_NE(scene, nullptr);
+  C3DSceneNode* node = NodeNamed(scene.get(), "pCubeShape1");
+  ASSERT_NE(node, nullptr);
+  C3DGeomObject* geometry = node->GetGeomObject(0);
+  const CPointList* points = geometry->GetPointList();
+  ASSERT_EQ(points->GetCount(), 8u);
+  EXPECT_EQ(geometry->GetFaceList()->GetCount(), 6u);
+  float minX = 1e9f, maxX = -1e9f;
+  for (UINT i = 0; i < points->GetCount(); ++i) {
+    minX = std::min(minX, (*points)[i].x);
+    maxX = std::max(maxX, (*points)[i].x);
+  }
+  EXPECT_FLOAT_EQ(minX, 2.0f);
+  EXPECT_FLOAT_EQ(maxX, 4.0f);
+}
+
 TEST_F(FixtureFiles, UnsoundPolygonsNeverReachTheHostFaces) {
   const auto file = kFixtures / "bad_topology.ma";
   if (MFileIO::open(MString(file.c_str()), nullptr, true) != MS::kSuccess)
