@@ -66,6 +66,25 @@ TEST(ComponentHistory, GroupPartsAddsToAndRemovesFromAGroup) {
   EXPECT_EQ(m->objectGroups[0].faces, (std::vector<int32_t>{1}));
 }
 
+TEST(ComponentHistory, ObjectGroupsFollowTheirFacesThroughEdits) {
+  // Faces 0 and 2 grouped, then face 1 deleted and the rest triangulated: the group holds
+  // the four triangles of the two faces it had.
+  auto scene = readScene(
+      "createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", kRow, kRowFaces, true) +
+      "createNode transform -n \"result\";\ncreateNode mesh -n \"outShape\" -p \"result\";\n"
+      "createNode groupParts -n \"gp\";\n\tsetAttr \".ic\" -type \"componentList\" 2 \"f[0]\" \"f[2]\";\n"
+      "\tsetAttr \".gi\" 4;\n"
+      "createNode deleteComponent -n \"del\";\n\tsetAttr \".dc\" -type \"componentList\" 1 \"f[1]\";\n"
+      "createNode polyTriangulate -n \"tri\";\n"
+      "connectAttr \"srcShape.o\" \"gp.ig\";\nconnectAttr \"gp.og\" \"del.ig\";\n"
+      "connectAttr \"del.og\" \"tri.ip\";\nconnectAttr \"tri.out\" \"outShape.i\";\n");
+  auto m = mesh(*scene, "outShape");
+  ASSERT_EQ(m->faceCount(), 4u);
+  ASSERT_EQ(m->objectGroups.size(), 1u);
+  EXPECT_EQ(m->objectGroups[0].id, 4);
+  EXPECT_EQ(m->objectGroups[0].faces, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
 TEST(ComponentHistory, DeleteComponent) {
   struct Case {
     const char* components;

@@ -1,5 +1,6 @@
 #include "eval/MeshRebuild.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace mse::eval {
@@ -141,19 +142,29 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
     }
   }
 
-  // Object groups follow the faces they came from.
+  // Object groups follow the faces they came from: the new faces of each source face,
+  // as offsets into one list, so each group costs its own size.
   const size_t srcFaces = src.faceCount();
-  for (const MeshData::ObjectGroup& g : src.objectGroups) {
-    std::vector<uint8_t> member(srcFaces, 0);
-    for (int32_t f : g.faces)
-      if (f >= 0 && size_t(f) < srcFaces) member[size_t(f)] = 1;
-    MeshData::ObjectGroup ng;
-    ng.id = g.id;
+  if (!src.objectGroups.empty()) {
+    std::vector<int32_t> first(srcFaces + 1, 0), newFaces(newFaceOrigin.size());
+    for (int32_t o : newFaceOrigin)
+      if (o >= 0 && size_t(o) < srcFaces) ++first[size_t(o) + 1];
+    for (size_t f = 0; f < srcFaces; ++f) first[f + 1] += first[f];
+    std::vector<int32_t> fill(first.begin(), first.end() - 1);
     for (size_t f = 0; f < newFaceOrigin.size(); ++f) {
       const int32_t o = newFaceOrigin[f];
-      if (o >= 0 && size_t(o) < srcFaces && member[size_t(o)]) ng.faces.push_back(int32_t(f));
+      if (o >= 0 && size_t(o) < srcFaces) newFaces[size_t(fill[size_t(o)]++)] = int32_t(f);
     }
-    out.objectGroups.push_back(std::move(ng));
+    for (const MeshData::ObjectGroup& g : src.objectGroups) {
+      MeshData::ObjectGroup ng;
+      ng.id = g.id;
+      for (int32_t f : g.faces)
+        if (f >= 0 && size_t(f) < srcFaces)
+          ng.faces.insert(ng.faces.end(), newFaces.begin() + first[size_t(f)], newFaces.begin() + first[size_t(f) + 1]);
+      std::sort(ng.faces.begin(), ng.faces.end());
+      ng.faces.erase(std::unique(ng.faces.begin(), ng.faces.end()), ng.faces.end());
+      out.objectGroups.push_back(std::move(ng));
+    }
   }
   return out;
 }
