@@ -7,8 +7,9 @@ namespace mse::eval {
 
 namespace {
 
-// Corners up to which faces are ear clipped (the clipping is quadratic in them).
-constexpr size_t kMaxClippedCorners = 256;
+// Corners up to which faces are ear clipped: the clipping is cubic in them, so larger
+// faces are fanned (or kept, when they have holes).
+constexpr size_t kMaxClippedCorners = 64;
 
 struct Plane {
   const MeshData& m;
