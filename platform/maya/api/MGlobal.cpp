@@ -19,6 +19,12 @@ MStatus run(const MString& command, mse::MelResult& result) {
   bool ok = (*mel)(MApiAccess::scene(), command.str(), result, report);
   for (const auto& w : report.warnings) mse::logWarning(w);
   for (const auto& e : report.errors) mse::logError(e);
+  if (!ok && report.errors.empty()) {
+    // The interpreter reports some failures as warnings (as a file read wants); a failed
+    // command still shows as an error to its caller.
+    std::string text = command.str().substr(0, 200);
+    mse::logError(text + ": command failed");
+  }
   return ok ? MS::kSuccess : MS::kFailure;
 }
 
