@@ -60,6 +60,24 @@ TEST_F(ToolTest, ReadsAndWritesThroughTheExchangeProcessItStarts) {
   EXPECT_EQ(write.code, 0) << write.output;
   EXPECT_EQ(env.ReadFile("files/back.ma").rfind("//Maya ASCII", 0), 0u);
 
+  // A name ending in .mb gives a binary file, which reads back as the ASCII file does.
+  ToolRun binary = Run({"write", json, env.Path("files/back.mb")});
+  EXPECT_EQ(binary.code, 0) << binary.output;
+  EXPECT_EQ(env.ReadFile("files/back.mb").rfind("FOR8", 0), 0u);
+  auto readBack = [&](const char* maya, const char* out) -> std::unique_ptr<C3DScene> {
+    ToolRun r = Run({"read", env.Path(maya), env.Path(out)});
+    EXPECT_EQ(r.code, 0) << r.output;
+    C3DIo io(CFileNameSpec(CString::FromUtf8(env.Path(out)), 0), KIV_IO_QUIET, nullptr);
+    return std::unique_ptr<C3DScene>(io.Load(nullptr));
+  };
+  auto fromAscii = readBack("files/back.ma", "files/ascii.json");
+  auto fromBinary = readBack("files/back.mb", "files/binary.json");
+  ASSERT_NE(fromAscii, nullptr);
+  ASSERT_NE(fromBinary, nullptr);
+  EXPECT_GT(fromBinary->GetNodeNbr(), 0u);
+  EXPECT_EQ(fromBinary->GetNodeNbr(), fromAscii->GetNodeNbr());
+  EXPECT_EQ(env.ReadFile("files/binary.json"), env.ReadFile("files/ascii.json"));
+
   EXPECT_EQ(Run({"quit"}).code, 0);
   EXPECT_EQ(FindWindowByClassName(kExchangeWindowClass), nullptr);
   EXPECT_EQ(Run({"quit"}).code, 0) << "quit with nothing running";
