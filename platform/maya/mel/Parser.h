@@ -57,7 +57,7 @@ struct FlagSpec {
 };
 
 struct FlagUse {
-  std::string_view name;  // canonical: the spec's short name, or the text when unknown
+  std::string_view name;  // canonical: the FlagSpec's short name, or the text when unknown
   const Arg* values = nullptr;
   int count = 0;
   bool known = false;
