@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mel::Statement st;
   mel::ParsedCommand cmd;
   mel::Invocation inv;
-  static const mel::FlagSpec specs[] = {{"n", "name", 1}, {"s", "shared", 0}, {"k", "keyable", mel::FlagSpec::kOptional}};
+  static const mel::FlagDef defs[] = {{"n", "name", 1}, {"s", "shared", 0}, {"k", "keyable", mel::FlagDef::kOptional}};
   while (scanner.next(st) == mel::StatementScanner::Status::Ok) {
     std::string why;
-    if (mel::parseCommand(st.text, st.line, cmd, &why)) mel::bindArgs(cmd, specs, inv);
+    if (mel::parseCommand(st.text, st.line, cmd, &why)) mel::bindArgs(cmd, defs, inv);
     mel::Lexer lex(st.text, st.line);
     for (int i = 0; i < 100000; ++i) {
       mel::Token t = lex.next();

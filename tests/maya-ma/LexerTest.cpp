@@ -137,10 +137,10 @@ TEST(MelParser, FoldsConcatenationAndBindsFlags) {
   ASSERT_TRUE(mel::parseCommand("setAttr -k off \".b\" -type \"string\" ( \"a\\\"\" + \"b\" ) -cb true",
                                 1, cmd, &why)) << why;
   EXPECT_EQ(cmd.name, "setAttr");
-  std::vector<mel::FlagSpec> specs = {{"k", "keyable", 1}, {"type", "type", 1}, {"cb", "channelBox", 1},
+  std::vector<mel::FlagDef> defs = {{"k", "keyable", 1}, {"type", "type", 1}, {"cb", "channelBox", 1},
                                       {"av", "alteredValue", 0}};
   mel::Invocation inv;
-  mel::bindArgs(cmd, specs, inv);
+  mel::bindArgs(cmd, defs, inv);
   ASSERT_EQ(inv.positional.size(), 2u);
   EXPECT_EQ(inv.positional[0]->str(), ".b");
   EXPECT_EQ(inv.positional[1]->str(), "a\"b");
@@ -151,7 +151,7 @@ TEST(MelParser, FoldsConcatenationAndBindsFlags) {
   EXPECT_EQ(inv.flagStr("cb"), "true");
 
   ASSERT_TRUE(mel::parseCommand("createNode transform -shared -name \"persp\" -p \"|a\"", 1, cmd, &why));
-  std::vector<mel::FlagSpec> cn = {{"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}};
+  std::vector<mel::FlagDef> cn = {{"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}};
   mel::bindArgs(cmd, cn, inv);
   EXPECT_TRUE(inv.has("s"));
   EXPECT_EQ(inv.flagStr("n"), "persp");

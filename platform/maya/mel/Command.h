@@ -56,7 +56,7 @@ using RawCommandFn = std::function<bool(std::string_view args, Context& ctx)>;
 
 struct CommandDef {
   std::string name;
-  std::vector<FlagSpec> flags;
+  std::vector<FlagDef> flags;
   CommandFn fn;
   RawCommandFn raw;
 };
@@ -66,7 +66,7 @@ class CommandRegistry {
   static CommandRegistry& instance();
 
   // Adds or replaces a command.
-  void registerCommand(std::string name, std::vector<FlagSpec> flags, CommandFn fn);
+  void registerCommand(std::string name, std::vector<FlagDef> flags, CommandFn fn);
   void registerRawCommand(std::string name, RawCommandFn fn);
   const CommandDef* find(std::string_view name) const;
   // Commands that would run code (system, python, eval, source ...): never run, and

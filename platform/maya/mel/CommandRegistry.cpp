@@ -40,7 +40,7 @@ CommandRegistry& CommandRegistry::instance() {
   return registry;
 }
 
-void CommandRegistry::registerCommand(std::string name, std::vector<FlagSpec> flags, CommandFn fn) {
+void CommandRegistry::registerCommand(std::string name, std::vector<FlagDef> flags, CommandFn fn) {
   auto def = std::make_unique<CommandDef>();
   def->name = name;
   def->flags = std::move(flags);

@@ -304,7 +304,7 @@ void flushPendingAttrs(Context& ctx) {
 void registerNodeCommands(CommandRegistry& r) {
   r.registerCommand("createNode", {{"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}, {"ss", "skipSelect", 0}},
                     cmdCreateNode);
-  r.registerCommand("rename", {{"uid", "uuid", FlagSpec::kOptional}, {"ia", "ignoreShape", 0}}, cmdRename);
+  r.registerCommand("rename", {{"uid", "uuid", FlagDef::kOptional}, {"ia", "ignoreShape", 0}}, cmdRename);
   r.registerCommand("select", {{"ne", "noExpand", 0}, {"r", "replace", 0}, {"add", "add", 0}, {"cl", "clear", 0},
                                {"d", "deselect", 0}, {"tgl", "toggle", 0}, {"af", "addFirst", 0}, {"hi", "hierarchy", 0}},
                     cmdSelect);

@@ -187,7 +187,7 @@ std::string_view Invocation::flagStr(std::string_view shortName) const {
   return f && f->count ? f->values[0].str() : std::string_view();
 }
 
-void bindArgs(const ParsedCommand& cmd, std::span<const FlagSpec> specs, Invocation& out) {
+void bindArgs(const ParsedCommand& cmd, std::span<const FlagDef> defs, Invocation& out) {
   out.clear();
   out.command = cmd.name;
   out.line = cmd.line;
@@ -200,8 +200,8 @@ void bindArgs(const ParsedCommand& cmd, std::span<const FlagSpec> specs, Invocat
     }
     FlagUse use;
     use.name = a.text;
-    int arity = FlagSpec::kOptional;
-    for (const FlagSpec& s : specs) {
+    int arity = FlagDef::kOptional;
+    for (const FlagDef& s : defs) {
       if (a.text == s.shortName || a.text == s.longName) {
         use.name = s.shortName;
         use.known = true;
@@ -209,7 +209,7 @@ void bindArgs(const ParsedCommand& cmd, std::span<const FlagSpec> specs, Invocat
         break;
       }
     }
-    if (arity == FlagSpec::kOptional) arity = (i + 1 < n && cmd.args[i + 1].isValue()) ? 1 : 0;
+    if (arity == FlagDef::kOptional) arity = (i + 1 < n && cmd.args[i + 1].isValue()) ? 1 : 0;
     int avail = 0;
     while (avail < arity && i + 1 + avail < n) ++avail;
     use.values = avail ? &cmd.args[i + 1] : nullptr;

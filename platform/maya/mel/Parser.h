@@ -49,7 +49,7 @@ bool parseCommand(std::string_view text, uint32_t line, ParsedCommand& out, std:
 
 // Arity of a flag: the number of values it takes. kOptional takes one value unless the
 // next item is another flag or there is none (setAttr -k [on]).
-struct FlagSpec {
+struct FlagDef {
   std::string shortName;
   std::string longName;
   int arity = 1;
@@ -57,7 +57,7 @@ struct FlagSpec {
 };
 
 struct FlagUse {
-  std::string_view name;  // canonical: the FlagSpec's short name, or the text when unknown
+  std::string_view name;  // canonical: the FlagDef's short name, or the text when unknown
   const Arg* values = nullptr;
   int count = 0;
   bool known = false;
@@ -79,6 +79,6 @@ struct Invocation {
 
 // Binds items to flags by the table. Unknown flags take one value when the next item is
 // not a flag. The invocation points into cmd, which must outlive it.
-void bindArgs(const ParsedCommand& cmd, std::span<const FlagSpec> specs, Invocation& out);
+void bindArgs(const ParsedCommand& cmd, std::span<const FlagDef> defs, Invocation& out);
 
 }  // namespace mel

@@ -6,7 +6,7 @@
 #include <memory>
 
 void CFileIo::SetError(const std::string& problem) {
-  m_error = m_spec.GetPathUtf8() + ": " + problem;
+  m_error = m_file.GetPathUtf8() + ": " + problem;
   if (!(m_flags & KIV_IO_QUIET)) std::fprintf(stderr, "%s\n", m_error.c_str());
 }
 
@@ -31,7 +31,7 @@ std::string UnknownFormat(const CString& extension) {
 
 }  // namespace
 
-C3DIo::C3DIo(const CFileNameSpec& spec, DWORD flags, CWnd* parent) : CFileIo(spec, flags), m_parent(parent) {}
+C3DIo::C3DIo(const CFileNameSpec& file, DWORD flags, CWnd* parent) : CFileIo(file, flags), m_parent(parent) {}
 
 BOOL C3DIo::IsSupportedExtension(LPCWSTR extension) {
   return FormatOf(CString(extension)) != Format::kUnknown;
@@ -39,7 +39,7 @@ BOOL C3DIo::IsSupportedExtension(LPCWSTR extension) {
 
 bool C3DIo::Save(bool all, const C3DScene* scene, CIoOptions* options) {
   ClearError();
-  if (m_spec.IsEmpty()) {
+  if (m_file.IsEmpty()) {
     SetError("no file name");
     return false;
   }
@@ -47,11 +47,11 @@ bool C3DIo::Save(bool all, const C3DScene* scene, CIoOptions* options) {
     SetError("no scene to write");
     return false;
   }
-  const std::string path = m_spec.GetPathUtf8();
+  const std::string path = m_file.GetPathUtf8();
   std::string problem;
   bool ok = false;
   try {
-    switch (FormatOf(m_spec.GetExtension())) {
+    switch (FormatOf(m_file.GetExtension())) {
       case Format::kJson:
         ok = kiv_io::SaveJson(*scene, path, problem);
         break;
@@ -65,7 +65,7 @@ bool C3DIo::Save(bool all, const C3DScene* scene, CIoOptions* options) {
         ok = kiv_io::SaveGltf(*scene, path, true, problem);
         break;
       case Format::kUnknown:
-        problem = UnknownFormat(m_spec.GetExtension());
+        problem = UnknownFormat(m_file.GetExtension());
         break;
     }
   } catch (const std::bad_alloc&) {
@@ -81,15 +81,15 @@ bool C3DIo::Save(bool all, const C3DScene* scene, CIoOptions* options) {
 
 C3DScene* C3DIo::Load(CSceneImportOptions* options) {
   ClearError();
-  if (m_spec.IsEmpty()) {
+  if (m_file.IsEmpty()) {
     SetError("no file name");
     return nullptr;
   }
-  const std::string path = m_spec.GetPathUtf8();
+  const std::string path = m_file.GetPathUtf8();
   std::string problem;
   std::unique_ptr<C3DScene> scene;
   try {
-    switch (FormatOf(m_spec.GetExtension())) {
+    switch (FormatOf(m_file.GetExtension())) {
       case Format::kJson:
         scene.reset(kiv_io::LoadJson(path, problem));
         break;
@@ -103,7 +103,7 @@ C3DScene* C3DIo::Load(CSceneImportOptions* options) {
         scene.reset(kiv_io::LoadGltf(path, true, problem));
         break;
       case Format::kUnknown:
-        problem = UnknownFormat(m_spec.GetExtension());
+        problem = UnknownFormat(m_file.GetExtension());
         break;
     }
     if (scene && options) scene->CheckoutImport(options);

@@ -19,11 +19,11 @@ enum : DWORD {
 
 class CFileIo : public CInstanciatedObject {
  public:
-  CFileIo(const CFileNameSpec& spec, DWORD flags) : m_spec(spec), m_flags(flags) {}
+  CFileIo(const CFileNameSpec& file, DWORD flags) : m_file(file), m_flags(flags) {}
 
   void SetFlag(DWORD flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
   BOOL IsFlagSet(DWORD flag) const { return (m_flags & flag) != 0; }
-  const CFileNameSpec& GetFileSpec() const { return m_spec; }
+  const CFileNameSpec& GetFileSpec() const { return m_file; }
 
   // The last failure as one line naming the file and the problem; empty after success.
   const std::string& GetLastError() const { return m_error; }
@@ -32,14 +32,14 @@ class CFileIo : public CInstanciatedObject {
   void SetError(const std::string& problem);
   void ClearError() { m_error.clear(); }
 
-  CFileNameSpec m_spec;
+  CFileNameSpec m_file;
   DWORD m_flags;
   std::string m_error;
 };
 
 class C3DIo : public CFileIo {
  public:
-  C3DIo(const CFileNameSpec& spec, DWORD flags = 0, CWnd* parent = nullptr);
+  C3DIo(const CFileNameSpec& file, DWORD flags = 0, CWnd* parent = nullptr);
 
   // Writes the scene to the file (replacing it only once the new file is complete).
   // all: the whole scene (false is accepted and treated alike). True on success.
