@@ -15,6 +15,8 @@
 #include "engine/ComponentList.h"
 #include "ma/MaReader.h"
 
+#include "../support/CorpusParams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,26 +36,6 @@ const std::set<std::string> kComputed = {
     "polyMergeVert", "polyTweak", "tweak", "skinCluster", "blendShape", "polyTweakUV", "polyPlanarProj",
     "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
     "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex"};
-
-// File names of the corpus scenes (binary ones too when `binary`); one empty name when
-// the corpus is missing.
-std::vector<std::string> corpusFiles(bool binary) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(SKV_CORPUS_DIR, ec))
-    if (e.path().extension() == ".ma" || (binary && e.path().extension() == ".mb"))
-      files.push_back(e.path().filename().string());
-  std::sort(files.begin(), files.end());
-  if (files.empty()) files.push_back("");
-  return files;
-}
-
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string s = info.param.empty() ? "corpus_missing" : info.param;
-  for (char& c : s)
-    if (!std::isalnum((unsigned char)c)) c = '_';
-  return s;
-}
 
 // Node types on the geometry path into a node: mesh or generic outputs of shapes and
 // DG nodes into declared mesh or generic inputs. Unknown nodes end the path (they hold
@@ -164,7 +146,8 @@ TEST_P(CorpusHistory, ComputedHistoriesReadWithPolygons) {
               c.after, c.before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, CorpusHistory, ::testing::ValuesIn(corpusFiles(true)), testName);
+INSTANTIATE_TEST_SUITE_P(Scenes, CorpusHistory, ::testing::ValuesIn(skvtest::corpusFileNames(SKV_CORPUS_DIR, {".ma", ".mb"})),
+                         skvtest::CorpusParamName());
 
 TEST(CorpusHistorySummary, ShareOfMeshesWithPolygons) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -175,7 +158,7 @@ TEST(CorpusHistorySummary, ShareOfMeshesWithPolygons) {
 #endif
 #endif
   // Scene files only once: the binary files of the corpus are partners of text ones.
-  const auto files = corpusFiles(false);
+  const auto files = skvtest::corpusFileNames(SKV_CORPUS_DIR, {".ma"});
   if (files.front().empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
   Counts c;
   for (const auto& f : files) {

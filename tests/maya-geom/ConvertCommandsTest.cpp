@@ -16,6 +16,8 @@
 #include "ma/MaReader.h"
 #include "mel/Interpreter.h"
 
+#include "../support/CorpusParams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,23 +162,6 @@ TEST(SubdToPoly, BaseMeshWithIdsInFileOrder) {
 
 namespace {
 
-std::vector<std::string> corpusFiles() {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(SKV_CORPUS_DIR, ec))
-    if (e.path().extension() == ".ma") out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  if (out.empty()) out.push_back("");
-  return out;
-}
-
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string s = info.param.empty() ? "corpus_missing" : info.param;
-  for (char& c : s)
-    if (!std::isalnum((unsigned char)c)) c = '_';
-  return s;
-}
-
 class CorpusNurbs : public ::testing::TestWithParam<std::string> {};
 
 // The DAG chain of a node through its first parents, root first.
@@ -240,4 +225,5 @@ TEST_P(CorpusNurbs, SurfacesConvertInsideTheBoxOfTheirCVs) {
   if (converted) std::printf("%s: %zu NURBS surfaces converted\n", GetParam().c_str(), converted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, CorpusNurbs, ::testing::ValuesIn(corpusFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Scenes, CorpusNurbs, ::testing::ValuesIn(skvtest::corpusFileNames(SKV_CORPUS_DIR, {".ma"})),
+                         skvtest::CorpusParamName());

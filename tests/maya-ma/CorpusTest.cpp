@@ -9,6 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/Schemas.h"
 
+#include "../support/CorpusParams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,24 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// File names of the corpus scenes; one empty name when the corpus is missing.
-std::vector<std::string> corpusFiles() {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(SKV_CORPUS_DIR, ec))
-    if (e.path().extension() == ".ma") out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  if (out.empty()) out.push_back("");
-  return out;
-}
-
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string s = info.param.empty() ? "corpus_missing" : info.param;
-  for (char& c : s)
-    if (!std::isalnum((unsigned char)c)) c = '_';
-  return s;
-}
 
 class MaCorpus : public ::testing::TestWithParam<std::string> {};
 
@@ -55,6 +39,7 @@ TEST_P(MaCorpus, OpensAndRoundTrips) {
   for (const auto& d : skvtest::compareScenes(*first, *second)) ADD_FAILURE() << d;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, MaCorpus, ::testing::ValuesIn(corpusFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Scenes, MaCorpus, ::testing::ValuesIn(skvtest::corpusFileNames(SKV_CORPUS_DIR, {".ma"})),
+                         skvtest::CorpusParamName());
 
 }  // namespace

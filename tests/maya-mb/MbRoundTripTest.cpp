@@ -6,6 +6,8 @@
 #include "engine/Report.h"
 #include "engine/Scene.h"
 
+#include "../support/CorpusParams.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -36,13 +38,6 @@ std::vector<std::string> sceneNames() {
   return out;
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string s = info.param.empty() ? "corpus_missing" : info.param;
-  for (char& c : s)
-    if (!std::isalnum((unsigned char)c)) c = '_';
-  return s;
-}
-
 // One test per file, so each stays short under the sanitizers and a failure names it.
 class MbRoundTripScene : public ::testing::TestWithParam<std::string> {};
 
@@ -70,7 +65,7 @@ TEST_P(MbRoundTripScene, BinarySaveMatchesAsciiSave) {
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, MbRoundTripScene, ::testing::ValuesIn(sceneNames()), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, MbRoundTripScene, ::testing::ValuesIn(sceneNames()), skvtest::CorpusParamName());
 
 TEST(MbRoundTrip, BinaryFilesOfEveryVersionReadBack) {
   auto files = mbtest::corpusFiles(".mb");

@@ -1,5 +1,7 @@
 #include "SkvTestSupport.h"
 
+#include "../../support/CorpusParams.h"
+
 #include <maya/MLibrary.h>
 #include <maya/MVector.h>
 
@@ -220,22 +222,10 @@ std::filesystem::path CorpusDir() {
 }
 
 std::vector<std::string> CorpusFileNames(const char* extension) {
-  std::vector<std::string> names;
   const std::filesystem::path dir = CorpusDir();
-  std::error_code ec;
-  if (!dir.empty())
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-      if (entry.path().extension() == extension) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  if (names.empty()) names.push_back("");
-  return names;
+  return corpusFileNames(dir.empty() ? std::string() : dir.string(), {extension});
 }
 
-std::string CorpusTestName(const std::string& fileName) {
-  std::string name = fileName.empty() ? "corpus_missing" : fileName;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
+std::string CorpusTestName(const std::string& fileName) { return corpusTestName(fileName); }
 
 }  // namespace skvtest
