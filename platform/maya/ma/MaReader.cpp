@@ -5,13 +5,15 @@
 #include "mel/BuiltinCommands.h"
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
+#include "mel/SetAttrPrefetch.h"
 #include "mel/StatementScanner.h"
 
+#include "engine/MappedFile.h"
 #include "engine/Scene.h"
 
 #include <charconv>
-#include <cstdio>
-#include <memory>
+#include <optional>
+#include <vector>
 
 namespace ma {
 
@@ -38,8 +40,10 @@ void readHeader(mse::Scene& scene, std::string_view head) {
   }
 }
 
-bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_view head,
-                const std::string& path, mse::Report& report) {
+// text: the whole file after any byte order mark.
+bool readText(mse::Scene& scene, std::string_view text, std::string_view head, const std::string& path,
+              mse::Report& report) {
+  const uint64_t size = text.size();
   mel::ensureBuiltinCommands();
   const std::string name = baseName(path);
   if (!isMayaAscii(head)) {
@@ -52,8 +56,13 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
   int page = 0;
   std::from_chars(codeset.data(), codeset.data() + codeset.size(), page);
   const char16_t* high = codePageHighHalf(page);
+  // Decoding needs a copy; text in UTF-8 (or left as written) is scanned where it lies.
+  mel::StringSource raw(text);
   CodePageSource decoded(raw, high);
-  mel::Source& src = high ? static_cast<mel::Source&>(decoded) : raw;
+  std::optional<mel::StatementScanner> scanned;
+  if (high) scanned.emplace(decoded);
+  else scanned.emplace(text);
+  mel::StatementScanner& scanner = *scanned;
   if (!high && !codeset.empty() && codeset != "UTF-8" && codeset != "utf-8")
     report.warn(name + " line 1: codeset " + std::string(codeset) + " is not decoded; strings are kept as written");
   mel::FileState fs;
@@ -63,19 +72,36 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
   mel::Context ctx(scene, run);
   ctx.file = &fs;
   ctx.fileName = name;
-  mel::StatementScanner scanner(src);
-  mel::Statement st;
-  bool ok = true;
-  for (;;) {
-    auto s = scanner.next(st);
-    if (s == mel::StatementScanner::Status::End) break;
+  // Statements in place in the text are taken a batch at a time, so that the number
+  // lists of the batch can be parsed ahead on other threads; a decoded stream's statement
+  // lasts only until the next one is scanned.
+  mel::SetAttrPrefetch prefetch;
+  if (!high) fs.prefetch = &prefetch;
+  const size_t batchStatements = high ? 1 : 4096;
+  constexpr size_t kBatchBytes = size_t(8) << 20;
+  std::vector<mel::Statement> batch;
+  bool ok = true, more = true;
+  while (more) {
+    batch.clear();
+    size_t bytes = 0;
+    mel::StatementScanner::Status s = mel::StatementScanner::Status::Ok;
+    while (batch.size() < batchStatements && bytes < kBatchBytes) {
+      mel::Statement st;
+      s = scanner.next(st);
+      if (s != mel::StatementScanner::Status::Ok) break;
+      bytes += st.text.size();
+      batch.push_back(st);
+    }
+    if (!high) prefetch.prepare(batch);
+    for (const mel::Statement& st : batch) mel::runStatement(ctx, st.text, st.line);
+    if (s == mel::StatementScanner::Status::End) more = false;
     if (s == mel::StatementScanner::Status::Error) {
       run.error(name + " line " + std::to_string(scanner.errorLine()) + ": " + scanner.error());
       ok = false;
-      break;
+      more = false;
     }
-    mel::runStatement(ctx, st.text, st.line);
   }
+  fs.prefetch = nullptr;
   mel::flushPendingAttrs(ctx);
   scene.currentNode = nullptr;
   if (!run.errors.empty()) ok = false;
@@ -92,28 +118,19 @@ bool isMayaAscii(std::string_view head) {
 }
 
 bool readMayaAscii(mse::Scene& scene, const std::string& path, mse::Report& report) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) {
-    report.error(path + ": cannot open the file");
+  mse::MappedFile file;
+  std::string why;
+  if (!file.open(path, &why)) {
+    report.error(path + ": " + why);
     return false;
   }
-  std::fseek(f.get(), 0, SEEK_END);
-  long size = std::ftell(f.get());
-  std::fseek(f.get(), 0, SEEK_SET);
-  char head[kHeadBytes];
-  size_t got = std::fread(head, 1, sizeof head, f.get());
-  // A byte order mark is no statement.
-  const std::string_view h(head, got);
-  const size_t skip = h.starts_with(kBom) ? kBom.size() : 0;
-  std::fseek(f.get(), long(skip), SEEK_SET);
-  mel::FileSource src(f.get());
-  return readStream(scene, src, size < 0 ? 0 : uint64_t(size), h.substr(skip), path, report);
+  return readMayaAsciiText(scene, file.text(), path, report);
 }
 
 bool readMayaAsciiText(mse::Scene& scene, std::string_view text, const std::string& name, mse::Report& report) {
+  // A byte order mark is no statement.
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-  mel::StringSource src(text);
-  return readStream(scene, src, text.size(), text.substr(0, kHeadBytes), name, report);
+  return readText(scene, text, text.substr(0, kHeadBytes), name, report);
 }
 
 }  // namespace ma

@@ -30,5 +30,8 @@ bool parseTypedData(std::string_view typeName, NumberScan& ns, mse::Value& out, 
 // polyFaces records appended to faces; expectFaces = -1 when unknown. maxItems bounds
 // every count read from the text.
 bool parsePolyFaces(NumberScan& ns, mse::PolyFacesData& faces, int64_t expectFaces, std::string* why);
+// The same over a whole value list; long lists are parsed on several threads, with the
+// faces and the message the single-threaded parse gives.
+bool parsePolyFacesText(std::string_view values, mse::PolyFacesData& faces, int64_t expectFaces, std::string* why);
 
 }  // namespace mel

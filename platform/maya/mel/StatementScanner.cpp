@@ -20,7 +20,10 @@ size_t FileSource::read(char* dst, size_t n) { return std::fread(dst, 1, n, m_fi
 bool FileSource::failed() const { return std::ferror(m_file) != 0; }
 
 StatementScanner::StatementScanner(Source& src, size_t maxStatement, size_t blockSize)
-    : m_src(src), m_max(maxStatement), m_block(blockSize ? blockSize : 4096) {}
+    : m_src(&src), m_max(maxStatement), m_block(blockSize ? blockSize : 4096) {}
+
+StatementScanner::StatementScanner(std::string_view text)
+    : m_src(nullptr), m_max(kNoCap), m_block(0), m_data(text.data()), m_end(text.size()), m_eof(true) {}
 
 StatementScanner::Status StatementScanner::fail(std::string msg, uint32_t line) {
   m_error = std::move(msg);
@@ -29,7 +32,7 @@ StatementScanner::Status StatementScanner::fail(std::string msg, uint32_t line) 
 }
 
 bool StatementScanner::refill() {
-  if (m_eof) return false;
+  if (m_eof || !m_src) return false;
   // Keep the unconsumed tail, moved to the front, and read a block after it.
   if (m_begin > 0) {
     std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
@@ -39,7 +42,8 @@ bool StatementScanner::refill() {
   // Doubling, but never far past the longest statement allowed.
   if (m_buf.size() - m_end < m_block)
     m_buf.resize(std::max(m_end + m_block, std::min(m_buf.size() * 2, m_max + 2 * m_block)));
-  size_t got = m_src.read(m_buf.data() + m_end, m_buf.size() - m_end);
+  m_data = m_buf.data();
+  size_t got = m_src->read(m_buf.data() + m_end, m_buf.size() - m_end);
   if (got == 0) {
     m_eof = true;
     return false;
@@ -88,18 +92,18 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
   enum { kNone, kLine, kBlock } comment = kNone;
   for (;;) {
     if (m_begin >= m_end) {
-      m_begin = m_end = 0;
+      if (m_src) m_begin = m_end = 0;
       if (!refill()) {
-        if (m_src.failed()) return fail("read error", m_line);
+        if ((m_src && m_src->failed())) return fail("read error", m_line);
         if (comment == kBlock) return fail("comment never ends", m_line);
         return Status::End;
       }
     }
-    char c = m_buf[m_begin];
+    char c = m_data[m_begin];
     if (comment == kLine) {
-      const char* nl = (const char*)std::memchr(m_buf.data() + m_begin, '\n', m_end - m_begin);
+      const char* nl = (const char*)std::memchr(m_data + m_begin, '\n', m_end - m_begin);
       if (!nl) { m_begin = m_end; continue; }
-      m_begin = size_t(nl - m_buf.data());
+      m_begin = size_t(nl - m_data);
       comment = kNone;
       continue;
     }
@@ -111,7 +115,7 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
           if (!refill()) return fail("comment never ends", m_line);
           continue;
         }
-        if (m_buf[m_begin + 1] == '/') { m_begin += 2; comment = kNone; continue; }
+        if (m_data[m_begin + 1] == '/') { m_begin += 2; comment = kNone; continue; }
       }
       ++m_begin;
       continue;
@@ -123,7 +127,7 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
         if (!refill()) break;  // a lone '/' at the end: a statement that never ends
         continue;
       }
-      char d = m_buf[m_begin + 1];
+      char d = m_data[m_begin + 1];
       if (d == '/') { comment = kLine; m_begin += 2; continue; }
       if (d == '*') { comment = kBlock; m_begin += 2; continue; }
     }
@@ -145,9 +149,9 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
       }
       size_t oldBegin = m_begin;
       if (!refill()) {
-        if (m_src.failed()) return fail("read error", startLine);
+        if ((m_src && m_src->failed())) return fail("read error", startLine);
         if (m_lastOpen && !inString && depth == 0) {
-          out.text = std::string_view(m_buf.data() + m_begin, m_end - m_begin);
+          out.text = std::string_view(m_data + m_begin, m_end - m_begin);
           out.line = startLine;
           m_begin = m_end;
           return Status::Ok;
@@ -158,18 +162,18 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
       pos = pos - oldBegin + m_begin;
       continue;
     }
-    const char* p = m_buf.data() + pos;
-    const char* e = m_buf.data() + m_end;
+    const char* p = m_data + pos;
+    const char* e = m_data + m_end;
     if (inLineComment) {
       const char* nl = (const char*)std::memchr(p, '\n', size_t(e - p));
       if (!nl) { pos = m_end; continue; }
-      pos = size_t(nl - m_buf.data());
+      pos = size_t(nl - m_data);
       inLineComment = false;
       continue;
     }
     if (inString) {
       while (p < e && !kStop.inString[(unsigned char)*p]) ++p;
-      pos = size_t(p - m_buf.data());
+      pos = size_t(p - m_data);
       if (p == e) continue;
       if (*p == '"') { inString = false; ++pos; continue; }
       if (*p == '\n') { ++m_line; ++pos; continue; }
@@ -185,14 +189,14 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
       continue;
     }
     p = skipPlain(p, e);
-    pos = size_t(p - m_buf.data());
+    pos = size_t(p - m_data);
     if (p == e) continue;
     switch (*p) {
       case '{': ++depth; ++pos; continue;
       case '}':
         ++pos;
         if (depth > 0 && --depth == 0) {
-          out.text = std::string_view(m_buf.data() + m_begin, pos - m_begin);
+          out.text = std::string_view(m_data + m_begin, pos - m_begin);
           out.line = startLine;
           m_begin = pos;
           return Status::Ok;
@@ -200,7 +204,7 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
         continue;
       case ';': {
         if (depth > 0) { ++pos; continue; }
-        out.text = std::string_view(m_buf.data() + m_begin, pos - m_begin);
+        out.text = std::string_view(m_data + m_begin, pos - m_begin);
         out.line = startLine;
         m_begin = pos + 1;
         return Status::Ok;
