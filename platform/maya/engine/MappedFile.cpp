@@ -1,6 +1,8 @@
 #include "MappedFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -10,6 +12,14 @@ namespace mse {
 
 MappedFile::~MappedFile() {
   if (m_mapped) munmap(const_cast<char*>(m_data), m_size);
+}
+
+void MappedFile::release(const char* begin, const char* end) const {
+  if (!m_mapped) return;
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t lo = std::max(uintptr_t(begin), uintptr_t(m_data)), hi = std::min(uintptr_t(end), uintptr_t(m_data + m_size));
+  const uintptr_t a = (lo + page - 1) & ~(page - 1), b = hi & ~(page - 1);
+  if (a < b) madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
 }
 
 bool MappedFile::open(const std::string& path, std::string* why) {

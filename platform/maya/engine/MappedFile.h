@@ -17,6 +17,9 @@ class MappedFile {
   // false with a reason ("cannot open the file", "read error") on failure.
   bool open(const std::string& path, std::string* why);
   std::string_view text() const { return {m_data, m_size}; }
+  // Hands the whole pages inside [begin, end) back to the system once they are read: a
+  // later read of them fetches the file again. Nothing happens for a copied file.
+  void release(const char* begin, const char* end) const;
 
  private:
   const char* m_data = nullptr;

@@ -13,6 +13,8 @@
 
 #include <charconv>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace ma {
@@ -42,7 +44,7 @@ void readHeader(mse::Scene& scene, std::string_view head) {
 
 // text: the whole file after any byte order mark.
 bool readText(mse::Scene& scene, std::string_view text, std::string_view head, const std::string& path,
-              mse::Report& report) {
+              mse::Report& report, const mse::MappedFile* mapping) {
   const uint64_t size = text.size();
   mel::ensureBuiltinCommands();
   const std::string name = baseName(path);
@@ -72,34 +74,65 @@ bool readText(mse::Scene& scene, std::string_view text, std::string_view head, c
   mel::Context ctx(scene, run);
   ctx.file = &fs;
   ctx.fileName = name;
-  // Statements in place in the text are taken a batch at a time, so that the number
-  // lists of the batch can be parsed ahead on other threads; a decoded stream's statement
-  // lasts only until the next one is scanned.
-  mel::SetAttrPrefetch prefetch;
-  if (!high) fs.prefetch = &prefetch;
+  // Statements in place in the text are taken a batch at a time: while one batch's number
+  // lists are parsed ahead on other threads, the next batch is scanned; then the batch
+  // runs, statement by statement in file order, and the mapped pages it was read from are
+  // handed back. A decoded stream's statement lasts only until the next one is scanned.
+  fs.mapping = high ? nullptr : mapping;
   const size_t batchStatements = high ? 1 : 4096;
   constexpr size_t kBatchBytes = size_t(8) << 20;
-  std::vector<mel::Statement> batch;
-  bool ok = true, more = true;
-  while (more) {
-    batch.clear();
+  struct Batch {
+    std::vector<mel::Statement> statements;
+    mel::StatementScanner::Status end = mel::StatementScanner::Status::Ok;
+    mel::SetAttrPrefetch prefetch;
+  };
+  auto scan = [&](Batch& b) {
+    b.statements.clear();
     size_t bytes = 0;
-    mel::StatementScanner::Status s = mel::StatementScanner::Status::Ok;
-    while (batch.size() < batchStatements && bytes < kBatchBytes) {
+    b.end = mel::StatementScanner::Status::Ok;
+    while (b.statements.size() < batchStatements && bytes < kBatchBytes) {
       mel::Statement st;
-      s = scanner.next(st);
-      if (s != mel::StatementScanner::Status::Ok) break;
+      b.end = scanner.next(st);
+      if (b.end != mel::StatementScanner::Status::Ok) break;
       bytes += st.text.size();
-      batch.push_back(st);
+      b.statements.push_back(st);
     }
-    if (!high) prefetch.prepare(batch);
-    for (const mel::Statement& st : batch) mel::runStatement(ctx, st.text, st.line);
-    if (s == mel::StatementScanner::Status::End) more = false;
-    if (s == mel::StatementScanner::Status::Error) {
+  };
+  Batch batches[2];
+  Batch* cur = &batches[0];
+  Batch* next = &batches[1];
+  scan(*cur);
+  bool ok = true;
+  for (;;) {
+    const bool last = cur->end != mel::StatementScanner::Status::Ok;
+    if (!high) {
+      // Parse ahead in the background only while there is a next batch to scan meanwhile.
+      std::optional<std::thread> ahead;
+      if (!last) {
+        try {
+          ahead.emplace([cur] { cur->prefetch.prepare(cur->statements); });
+        } catch (const std::system_error&) {
+          cur->prefetch.prepare(cur->statements);
+        }
+        scan(*next);
+        if (ahead) ahead->join();
+      } else {
+        cur->prefetch.prepare(cur->statements);
+      }
+      fs.prefetch = &cur->prefetch;
+    }
+    for (const mel::Statement& st : cur->statements) mel::runStatement(ctx, st.text, st.line);
+    if (mapping && !high && !cur->statements.empty()) {
+      const std::string_view done = cur->statements.back().text;
+      mapping->release(text.data(), done.data() + done.size());
+    }
+    if (cur->end == mel::StatementScanner::Status::Error) {
       run.error(name + " line " + std::to_string(scanner.errorLine()) + ": " + scanner.error());
       ok = false;
-      more = false;
     }
+    if (last) break;
+    if (high) scan(*cur);
+    else std::swap(cur, next);
   }
   fs.prefetch = nullptr;
   mel::flushPendingAttrs(ctx);
@@ -124,13 +157,15 @@ bool readMayaAscii(mse::Scene& scene, const std::string& path, mse::Report& repo
     report.error(path + ": " + why);
     return false;
   }
-  return readMayaAsciiText(scene, file.text(), path, report);
+  std::string_view text = file.text();
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+  return readText(scene, text, text.substr(0, kHeadBytes), path, report, &file);
 }
 
 bool readMayaAsciiText(mse::Scene& scene, std::string_view text, const std::string& name, mse::Report& report) {
   // A byte order mark is no statement.
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-  return readText(scene, text, text.substr(0, kHeadBytes), name, report);
+  return readText(scene, text, text.substr(0, kHeadBytes), name, report, nullptr);
 }
 
 }  // namespace ma

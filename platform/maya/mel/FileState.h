@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace mse { class Node; }
+namespace mse { class Node; class MappedFile; }
 
 namespace mel {
 
@@ -26,6 +26,7 @@ struct FileState {
   double angleToRadians = 0.017453292519943295;  // currentUnit -a (degrees by default)
   std::vector<PendingCompound> pending;  // addAttr compounds waiting for their children
   SetAttrPrefetch* prefetch = nullptr;   // number lists parsed ahead, when the reader does
+  const mse::MappedFile* mapping = nullptr;  // the file's bytes, when mapped
   // Whether n elements of width numbers each could be in the input at all.
   bool plausibleCount(uint64_t n, uint64_t width = 1) const {
     return width == 0 || n <= (fileSize / 2 + 16) / width;

@@ -2,6 +2,7 @@
 // into its own face list, then joined in order.
 #include "SetAttrValues.h"
 
+#include "engine/MappedFile.h"
 #include "engine/Parallel.h"
 
 namespace mel {
@@ -9,6 +10,7 @@ namespace mel {
 namespace {
 
 constexpr size_t kMinPiece = size_t(2) << 20;
+constexpr size_t kStep = size_t(1) << 20;
 
 inline bool blank(char c) { return (unsigned char)c <= ' '; }
 
@@ -39,7 +41,8 @@ void append(mse::PolyFacesData& faces, const mse::PolyFacesData& part) {
 
 }  // namespace
 
-bool parsePolyFacesText(std::string_view values, mse::PolyFacesData& faces, int64_t expectFaces, std::string* why) {
+bool parsePolyFacesText(std::string_view values, mse::PolyFacesData& faces, int64_t expectFaces, std::string* why,
+                        const mse::MappedFile* source) {
   const size_t pieces = mse::parallelPieces(values.size(), kMinPiece);
   NumberScan first(values);
   std::string_view word;
@@ -58,9 +61,16 @@ bool parsePolyFacesText(std::string_view values, mse::PolyFacesData& faces, int6
   std::vector<mse::PolyFacesData> parts(n);
   std::vector<char> ok(n, 0);
   mse::parallelFor(n, [&](size_t i) {
-    NumberScan ns(values.substr(cuts[i], cuts[i + 1] - cuts[i]));
     parts[i].edges.reserve((cuts[i + 1] - cuts[i]) / 16);
-    ok[i] = parsePolyFaces(ns, parts[i], -1, nullptr);
+    // In steps of whole records, so that the text read can be handed back as we go.
+    for (size_t at = cuts[i]; at < cuts[i + 1];) {
+      const size_t to = std::min(cuts[i + 1], nextFaceRecord(values, at + kStep));
+      NumberScan ns(values.substr(at, to - at));
+      if (!parsePolyFaces(ns, parts[i], -1, nullptr)) return;
+      if (source) source->release(values.data() + at, values.data() + to);
+      at = to;
+    }
+    ok[i] = 1;
   });
   size_t added = 0;
   bool all = true;

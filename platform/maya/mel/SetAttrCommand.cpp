@@ -215,7 +215,8 @@ bool setPolyFaces(Context& ctx, mse::Node& node, const mse::PlugPath& path, int6
   if (capacity > 0 && ctx.file && ctx.file->plausibleCount(uint64_t(capacity))) faces->edges.reserve(size_t(capacity));
   // A failed chunk leaves the faces as they were before it.
   const size_t f0 = faces->faceLoops.size(), l0 = faces->loopStarts.size(), e0 = faces->edges.size();
-  bool ok = parsePolyFacesText(values, *faces, last >= first && first >= 0 ? last - first + 1 : -1, why);
+  bool ok = parsePolyFacesText(values, *faces, last >= first && first >= 0 ? last - first + 1 : -1, why,
+                               ctx.file ? ctx.file->mapping : nullptr);
   if (!ok) {
     faces->faceLoops.resize(f0);
     faces->loopStarts.resize(l0);

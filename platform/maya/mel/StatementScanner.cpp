@@ -59,28 +59,49 @@ struct StopTable {
   bool inString[256] = {};
   constexpr StopTable() {
     plain[(unsigned char)';'] = plain[(unsigned char)'"'] = plain[(unsigned char)'/'] = true;
-    plain[(unsigned char)'\n'] = plain[(unsigned char)'{'] = plain[(unsigned char)'}'] = true;
+    plain[(unsigned char)'{'] = plain[(unsigned char)'}'] = true;
     inString[(unsigned char)'"'] = inString[(unsigned char)'\\'] = inString[(unsigned char)'\n'] = true;
   }
 };
 constexpr StopTable kStop;
 
-// First stop character of the plain state at or after p (e when none). Statements are
-// mostly digits and blanks, so sixteen bytes are tested at a time where SSE2 exists.
-inline const char* skipPlain(const char* p, const char* e) {
+// Set bits of x, without needing the popcnt instruction of newer processors.
+inline uint32_t bitCount(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return uint32_t((x * 0x0101010101010101ull) >> 56);
+}
+
+// First stop character of the plain state at or after p (e when none), counting the
+// newlines before it. Statements are mostly digits, blanks and newlines, so sixty-four
+// bytes are tested at a time where SSE2 exists and newlines are counted, not stopped at.
+inline const char* skipPlain(const char* p, const char* e, uint32_t& lines) {
 #if defined(__SSE2__)
   const __m128i semi = _mm_set1_epi8(';'), quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('/');
   const __m128i nl = _mm_set1_epi8('\n'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-  while (e - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, semi), _mm_cmpeq_epi8(v, quote));
-    m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, nl)));
-    m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
-    if (const int bits = _mm_movemask_epi8(m)) return p + __builtin_ctz(unsigned(bits));
-    p += 16;
+  while (e - p >= 64) {
+    uint64_t stop = 0, lf = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      __m128i m = _mm_or_si128(_mm_cmpeq_epi8(v, semi), _mm_cmpeq_epi8(v, quote));
+      m = _mm_or_si128(m, _mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close))));
+      stop |= uint64_t(unsigned(_mm_movemask_epi8(m))) << (16 * k);
+      lf |= uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))) << (16 * k);
+    }
+    if (stop) {
+      const int at = __builtin_ctzll(stop);
+      lines += bitCount(lf & ((uint64_t(1) << at) - 1));
+      return p + at;
+    }
+    lines += bitCount(lf);
+    p += 64;
   }
 #endif
-  while (p < e && !kStop.plain[(unsigned char)*p]) ++p;
+  for (; p < e; ++p) {
+    if (*p == '\n') ++lines;
+    else if (kStop.plain[(unsigned char)*p]) return p;
+  }
   return p;
 }
 }  // namespace
@@ -188,7 +209,7 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
       pos += 2;
       continue;
     }
-    p = skipPlain(p, e);
+    p = skipPlain(p, e, m_line);
     pos = size_t(p - m_data);
     if (p == e) continue;
     switch (*p) {
@@ -210,7 +231,6 @@ StatementScanner::Status StatementScanner::next(Statement& out) {
         return Status::Ok;
       }
       case '"': inString = true; ++pos; continue;
-      case '\n': ++m_line; ++pos; continue;
       case '/':
         if (p + 1 >= e) {
           size_t oldBegin = m_begin;
