@@ -2,6 +2,7 @@
 // end: every read and every count is checked against the bytes left.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,16 +19,9 @@ class Writer {
  public:
   explicit Writer(std::vector<uint8_t>& out) : m_out(out) {}
   void U8(uint8_t v) { m_out.push_back(v); }
-  void U16(uint16_t v) {
-    m_out.push_back(uint8_t(v));
-    m_out.push_back(uint8_t(v >> 8));
-  }
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
-  }
-  void U64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
-  }
+  void U16(uint16_t v) { Put(v, 2); }
+  void U32(uint32_t v) { Put(v, 4); }
+  void U64(uint64_t v) { Put(v, 8); }
   void I32(int32_t v) { U32(uint32_t(v)); }
   void F32(float f) {
     uint32_t bits;
@@ -38,12 +32,21 @@ class Writer {
     U32(uint32_t(s.size()));
     for (char16_t c : s) U16(uint16_t(c));
   }
+  // Room for about n more bytes, so that a big object grows the buffer once.
+  void Reserve(size_t n) { m_out.reserve(m_out.size() + n); }
   size_t Size() const { return m_out.size(); }
   void PatchU64(size_t at, uint64_t v) {
     for (int i = 0; i < 8; ++i) m_out[at + i] = uint8_t(v >> (8 * i));
   }
 
  private:
+  // The low n bytes of v, least significant first.
+  void Put(uint64_t v, size_t n) {
+    const size_t at = m_out.size();
+    if (m_out.capacity() - at < n) m_out.reserve(std::max(m_out.capacity() * 2, at + n));
+    m_out.resize(at + n);
+    for (size_t i = 0; i < n; ++i) m_out[at + i] = uint8_t(v >> (8 * i));
+  }
   std::vector<uint8_t>& m_out;
 };
 
