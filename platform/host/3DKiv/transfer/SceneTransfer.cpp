@@ -318,6 +318,7 @@ bool EncodeScene(const C3DScene& scene, std::vector<uint8_t>& out) {
       PutObject(w, node.GetObject());
     }
     w.PatchU64(8, w.Size());
+    w.Finish();
     return true;
   } catch (const std::exception&) {
     out.clear();
