@@ -158,8 +158,10 @@ int main(int argc, char** argv) {
     const std::string file = work + "/grid_" + std::to_string(n * n) + ".ma";
     if (fileSize(file) == 0) skvbench::writeGridMeshFile(file, int(n), skvbench::GridLayout::Large);
     const uint64_t size = fileSize(file);
+    // The biggest sizes take long: one run each.
+    const int rs = n * n > 1000000 ? 1 : runs;
     const Run wc = best({"/usr/bin/wc", "-l", file}, runs);
-    const Run open = best({t.mayascene, "info", file}, runs);
+    const Run open = best({t.mayascene, "info", file}, rs);
     if (!open.ok) {
       std::printf("%-9lld %8.1f %7.3f | open failed\n", n * n, mb(size), wc.seconds);
       continue;
@@ -167,16 +169,16 @@ int main(int argc, char** argv) {
     const double openS = std::max(1e-6, open.seconds - start.seconds);
     if (n * n == 1000000 || gridRate == 0) gridRate = mb(size) / openS;
     const std::string outMa = work + "/saved.ma", outMb = work + "/saved.mb";
-    const Run saveMa = best({t.mayascene, "save", file, outMa}, runs);
+    const Run saveMa = best({t.mayascene, "save", file, outMa}, rs);
     const uint64_t maBytes = fileSize(outMa);
-    const Run saveMb = best({t.mayascene, "save", file, outMb}, runs);
+    const Run saveMb = best({t.mayascene, "save", file, outMb}, rs);
     const uint64_t mbBytes = fileSize(outMb);
     fs::remove(outMa);
     fs::remove(outMb);
     const std::string glb = work + "/out.glb", json = work + "/out.json";
-    const Run readGlb = best({t.skarvel, "read", file, glb}, runs);
+    const Run readGlb = best({t.skarvel, "read", file, glb}, rs);
     const uint64_t glbBytes = fileSize(glb);
-    const Run readJson = best({t.skarvel, "read", file, json}, runs);
+    const Run readJson = best({t.skarvel, "read", file, json}, rs);
     const uint64_t jsonBytes = fileSize(json);
     fs::remove(glb);
     fs::remove(json);
