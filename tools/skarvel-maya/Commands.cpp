@@ -75,7 +75,12 @@ int RunRead(const ExchangeTarget& target, const std::string& sceneArg, const std
       target, "reading " + fs::path(scene).filename().string(),
       [&](HWND window, CString* msg) { return ExRequestRead(window, path, &result, msg); }, &message, &error);
   std::unique_ptr<C3DScene> owned(result);
-  if (outcome == ExOutcome::kFailed) return Fail(sceneArg + ": nothing convertible in the file");
+  if (outcome == ExOutcome::kFailed) {
+    // Other failures (an answer too large, out of memory) are named as they are.
+    const std::string why = message.ToUtf8();
+    if (!why.empty() && why.rfind("nothing convertible", 0) != 0) return Fail(sceneArg + ": " + why);
+    return Fail(sceneArg + ": nothing convertible in the file");
+  }
   if (outcome != ExOutcome::kOk) return Fail(error);
 
   C3DIo writer(CFileNameSpec(CString::FromUtf8(output), 0), KIV_IO_QUIET, nullptr);
