@@ -20,6 +20,14 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SKV_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKV_UNDER_ASAN 1
+#endif
+#endif
+
 namespace {
 
 uint64_t availableMemory() {
@@ -44,7 +52,7 @@ fs::path scratchFile(const std::string& name) {
 }
 
 TEST(MaLargeFile, StatementOfHundredsOfMegabytesOpens) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKV_UNDER_ASAN)
   GTEST_SKIP() << "hundreds of megabytes are a benchmark's work under the sanitizers";
 #endif
   if (availableMemory() < (uint64_t(8) << 30)) GTEST_SKIP() << "needs 8 GB of free memory";
