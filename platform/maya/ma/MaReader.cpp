@@ -108,17 +108,18 @@ bool readText(mse::Scene& scene, std::string_view text, std::string_view head, c
     if (!high) {
       // Parse ahead in the background only while there is a next batch to scan meanwhile.
       std::optional<std::thread> ahead;
-      if (!last) {
+      const bool work = cur->prefetch.select(cur->statements);
+      if (work && !last) {
         try {
-          ahead.emplace([cur] { cur->prefetch.prepare(cur->statements); });
+          ahead.emplace([cur] { cur->prefetch.parse(); });
         } catch (const std::system_error&) {
-          cur->prefetch.prepare(cur->statements);
+          cur->prefetch.parse();
         }
-        scan(*next);
-        if (ahead) ahead->join();
-      } else {
-        cur->prefetch.prepare(cur->statements);
+      } else if (work) {
+        cur->prefetch.parse();
       }
+      if (!last) scan(*next);
+      if (ahead) ahead->join();
       fs.prefetch = &cur->prefetch;
     }
     for (const mel::Statement& st : cur->statements) mel::runStatement(ctx, st.text, st.line);

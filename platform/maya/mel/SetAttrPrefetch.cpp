@@ -28,7 +28,7 @@ PreparsedValues::Kind kindOf(std::string_view v) {
   return PreparsedValues::Kind::Ints;
 }
 
-void parse(PreparsedValues& item, std::string_view statement) {
+void parseOne(PreparsedValues& item, std::string_view statement) {
   std::string_view t = statement;
   while (!t.empty() && (unsigned char)t.front() <= ' ') t.remove_prefix(1);
   const std::string_view values = setAttrValueText(t.substr(7));
@@ -55,30 +55,36 @@ void parse(PreparsedValues& item, std::string_view statement) {
 
 }  // namespace
 
-void SetAttrPrefetch::prepare(std::span<const Statement> batch) {
+bool SetAttrPrefetch::select(std::span<const Statement> batch) {
   m_items.clear();
+  m_texts.clear();
   m_next = 0;
-  std::vector<const Statement*> picked;
-  size_t bytes = 0;
+  m_bytes = 0;
   for (const Statement& st : batch)
     if (st.text.size() >= kMinStatement && isSetAttr(st.text)) {
-      picked.push_back(&st);
-      bytes += st.text.size();
+      m_texts.push_back(st.text);
+      m_bytes += st.text.size();
     }
-  if (bytes < kMinBatch) return;
-  m_items.resize(picked.size());
+  if (m_bytes >= kMinBatch) return true;
+  m_texts.clear();
+  return false;
+}
+
+void SetAttrPrefetch::parse() {
+  m_items.assign(m_texts.size(), PreparsedValues());
   // Pieces of about equal text, each a run of consecutive statements.
-  const size_t pieces = mse::parallelPieces(bytes, kMinPiece);
+  const size_t pieces = mse::parallelPieces(m_bytes, kMinPiece);
   std::vector<size_t> starts{0};
-  for (size_t i = 0, acc = 0; i < picked.size(); ++i) {
-    acc += picked[i]->text.size();
-    if (acc * pieces >= bytes * starts.size() && starts.size() < pieces && i + 1 < picked.size()) starts.push_back(i + 1);
+  for (size_t i = 0, acc = 0; i < m_texts.size(); ++i) {
+    acc += m_texts[i].size();
+    if (acc * pieces >= m_bytes * starts.size() && starts.size() < pieces && i + 1 < m_texts.size()) starts.push_back(i + 1);
   }
-  starts.push_back(picked.size());
+  starts.push_back(m_texts.size());
   mse::parallelFor(starts.size() - 1, [&](size_t p) {
-    for (size_t i = starts[p]; i < starts[p + 1]; ++i) parse(m_items[i], picked[i]->text);
+    for (size_t i = starts[p]; i < starts[p + 1]; ++i) parseOne(m_items[i], m_texts[i]);
   });
   std::erase_if(m_items, [](const PreparsedValues& v) { return !v.values; });
+  m_texts.clear();
 }
 
 const PreparsedValues* SetAttrPrefetch::take(const char* values) {

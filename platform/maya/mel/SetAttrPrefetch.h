@@ -21,12 +21,20 @@ struct PreparsedValues {
 class SetAttrPrefetch {
  public:
   // Statements of the next batch, in file order; their text must stay valid while they run.
-  void prepare(std::span<const Statement> batch);
+  void prepare(std::span<const Statement> batch) {
+    if (select(batch)) parse();
+  }
+  // prepare() in two steps: choosing the lists (cheap) tells whether there is anything
+  // worth parsing ahead, which parse() then does on several threads.
+  bool select(std::span<const Statement> batch);
+  void parse();
   // The list that starts at values, if prepared; asked in file order.
   const PreparsedValues* take(const char* values);
 
  private:
   std::vector<PreparsedValues> m_items;
+  std::vector<std::string_view> m_texts;  // the chosen statements, one per item
+  size_t m_bytes = 0;
   size_t m_next = 0;
 };
 
