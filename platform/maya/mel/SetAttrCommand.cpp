@@ -273,7 +273,42 @@ std::string plugPathText(const std::string& path) {
   return path;
 }
 
+// Kept text is written back verbatim inside a setAttr statement, so it must read back as
+// the same one statement: strings closed, braces (plug-in data) balanced, and no ';' or
+// comment outside them.
+bool writesBackAsOneStatement(std::string_view text) {
+  bool inString = false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '{': ++depth; break;
+      case '}':
+        if (--depth < 0) return false;
+        break;
+      case ';':
+        if (depth == 0) return false;
+        break;
+      case '/':
+        if (i + 1 < text.size() && text[i + 1] == '/') return false;
+        break;
+      default: break;
+    }
+  }
+  return !inString && depth == 0;
+}
+
 void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
+  if (!writesBackAsOneStatement(a.values) || !writesBackAsOneStatement(a.flagText)) {
+    ctx.warn("setAttr " + a.path + ": value left out: its text does not stand on its own as a statement");
+    return;
+  }
   mse::RawAttr raw;
   raw.path = plugPathText(a.path);
   std::string text = a.flagText;
@@ -283,9 +318,10 @@ void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
   std::string_view v = a.values;
   while (!v.empty() && (unsigned char)v.front() <= ' ') v.remove_prefix(1);
   while (!v.empty() && (unsigned char)v.back() <= ' ') v.remove_suffix(1);
+  raw.value = !v.empty();
   raw.text = text + std::string(v);
   while (!raw.text.empty() && raw.text.back() == ' ') raw.text.pop_back();
-  node.rawAttrs().push_back(std::move(raw));
+  node.keepRawAttr(std::move(raw));
 }
 
 }  // namespace
@@ -465,7 +501,7 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     st.path = plugPathText(a.path);
     st.text = a.flagText;
     while (!st.text.empty() && st.text.back() == ' ') st.text.pop_back();
-    plug.node->plugStates().push_back(std::move(st));
+    plug.node->keepPlugState(std::move(st));
   }
   return done;
 }
