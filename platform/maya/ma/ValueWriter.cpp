@@ -71,10 +71,7 @@ void writeStatements(TextSink& sink, size_t count, size_t bytesEach, Fmt fmt) {
       const size_t a = std::min(count, k0 + p * per), b = std::min(count, a + per);
       for (size_t k = a; k < b; ++k) fmt(k, parts[p]);
     });
-    for (const std::string& part : parts) {
-      sink.text() += part;
-      sink.statementDone();
-    }
+    for (const std::string& part : parts) sink.append(part);
   }
 }
 
