@@ -177,7 +177,16 @@ bool readMayaAscii(mse::Scene& scene, const std::string& path, mse::Report& repo
   }
   std::string_view text = file.text();
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-  return readText(scene, text, text.substr(0, kHeadBytes), path, report, &file);
+  mse::Report run;
+  const bool ok = readText(scene, text, text.substr(0, kHeadBytes), path, run, &file);
+  // What was read from a file cut short meanwhile is not the file: its messages would only
+  // mislead.
+  if (file.changed()) {
+    report.error(path + ": file changed while it was read");
+    return false;
+  }
+  report.append(std::move(run));
+  return ok;
 }
 
 bool readMayaAsciiText(mse::Scene& scene, std::string_view text, const std::string& name, mse::Report& report) {
