@@ -59,7 +59,31 @@ bool CheckReadable(const std::string& path, std::string& problem) {
   return regular;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& problem) {
+namespace {
+constexpr size_t kWriteBuffer = size_t(1) << 20;
+
+bool WriteAll(int fd, const char* p, size_t size, std::string& problem) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      problem = std::string("cannot write: ") + std::strerror(errno);
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+}  // namespace
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (m_fd < 0) return;
+  close(m_fd);
+  unlink(m_temp.c_str());
+}
+
+bool AtomicFileWriter::Open(const std::string& path, std::string& problem) {
   std::string dir = ".";
   size_t slash = path.rfind('/');
   if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
@@ -71,38 +95,67 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
   std::string pattern = dir + "/." + name + ".XXXXXX";
   std::vector<char> temp(pattern.begin(), pattern.end());
   temp.push_back('\0');
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
+  m_fd = mkstemp(temp.data());
+  if (m_fd < 0) {
     problem = std::string("cannot create: ") + std::strerror(errno);
     return false;
   }
+  m_path = path;
+  m_temp = temp.data();
+  m_problem.clear();
+  m_buffer.reserve(kWriteBuffer);
+  return true;
+}
+
+bool AtomicFileWriter::Drain() {
+  if (m_problem.empty() && !WriteAll(m_fd, m_buffer.data(), m_buffer.size(), m_problem) && m_problem.empty())
+    m_problem = "cannot write";
+  m_buffer.clear();
+  return m_problem.empty();
+}
+
+bool AtomicFileWriter::Write(const void* data, size_t size) {
+  if (m_fd < 0 || !m_problem.empty()) return false;
   const char* p = static_cast<const char*>(data);
-  size_t done = 0;
-  bool ok = true;
-  while (done < size) {
-    ssize_t n = write(fd, p + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      problem = std::string("cannot write: ") + std::strerror(errno);
-      break;
-    }
-    done += size_t(n);
+  if (m_buffer.size() + size <= kWriteBuffer) {
+    m_buffer.append(p, size);
+    return true;
   }
+  if (!Drain()) return false;
+  if (size >= kWriteBuffer) return WriteAll(m_fd, p, size, m_problem);
+  m_buffer.append(p, size);
+  return true;
+}
+
+bool AtomicFileWriter::Commit(std::string& problem) {
+  if (m_fd < 0) {
+    problem = "no file open";
+    return false;
+  }
+  bool ok = Drain();
+  if (!ok) problem = m_problem;
   // Files are ordinary user files: mode from the umask, as a plain create would give.
   mode_t mask = umask(0);
   umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  if (close(fd) != 0 && ok) {
+  fchmod(m_fd, 0666 & ~mask);
+  if (close(m_fd) != 0 && ok) {
     ok = false;
     problem = std::string("cannot write: ") + std::strerror(errno);
   }
-  if (ok && rename(temp.data(), path.c_str()) != 0) {
+  m_fd = -1;
+  if (ok && rename(m_temp.c_str(), m_path.c_str()) != 0) {
     ok = false;
     problem = std::string("cannot replace: ") + std::strerror(errno);
   }
-  if (!ok) unlink(temp.data());
+  if (!ok) unlink(m_temp.c_str());
   return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& problem) {
+  AtomicFileWriter file;
+  if (!file.Open(path, problem)) return false;
+  file.Write(data, size);  // a large piece goes to the file without a copy
+  return file.Commit(problem);
 }
 
 }  // namespace kiv_io

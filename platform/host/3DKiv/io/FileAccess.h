@@ -18,4 +18,26 @@ bool CheckReadable(const std::string& path, std::string& problem);
 // write leaves any existing file as it was.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& problem);
 
+// The same, for a file written piece by piece: the pieces go to the new file as they come
+// (through a buffer), and Commit puts it in place. A writer destroyed without a Commit
+// removes its new file.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter();
+
+  bool Open(const std::string& path, std::string& problem);
+  // false once any write failed; the reason comes from Commit.
+  bool Write(const void* data, size_t size);
+  bool Commit(std::string& problem);
+
+ private:
+  bool Drain();
+  std::string m_path, m_temp, m_problem;
+  std::string m_buffer;
+  int m_fd = -1;
+};
+
 }  // namespace kiv_io

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <unordered_map>
 
 namespace kiv_io {
@@ -202,6 +203,25 @@ int WriteMesh(ModelWriter& writer, tinygltf::Model& model, const C3DGeomObject& 
   return int(model.meshes.size() - 1);
 }
 
+// The encoder's output goes to the file as it comes instead of into a string first.
+class FileStreamBuf : public std::streambuf {
+ public:
+  explicit FileStreamBuf(AtomicFileWriter& file) : m_file(file) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return m_file.Write(&ch, 1) ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return m_file.Write(s, size_t(n)) ? n : 0;
+  }
+
+ private:
+  AtomicFileWriter& m_file;
+};
+
 std::string TextureUri(const CString& file) {
   std::string uri = file.ToUtf8();
   for (char& c : uri)
@@ -257,13 +277,15 @@ bool SaveGltf(const C3DScene& scene, const std::string& path, bool binary, std::
 
   tinygltf::TinyGLTF gltf;
   gltf.SetImageWriter(nullptr, nullptr);  // texture files are referenced, never written
-  std::ostringstream stream;
+  AtomicFileWriter file;
+  if (!file.Open(path, problem)) return false;
+  FileStreamBuf sink(file);
+  std::ostream stream(&sink);
   if (!gltf.WriteGltfSceneToStream(&model, stream, !binary, binary)) {
     problem = "cannot encode the scene as glTF";
     return false;
   }
-  const std::string bytes = stream.str();
-  return WriteFileAtomically(path, bytes.data(), bytes.size(), problem);
+  return file.Commit(problem);
 }
 
 // ---- reading ---------------------------------------------------------------------------

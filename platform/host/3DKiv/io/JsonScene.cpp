@@ -1,6 +1,5 @@
-// The lossless JSON form of a scene. Keys are a published contract: materials and nodes
-// at the top; ids that mean "none" are written as -1; non-finite floats as the strings
-// "nan", "inf", "-inf" so that nothing is lost.
+// Reading the lossless JSON form of a scene (JsonSceneWriter.cpp writes it): ids that
+// mean "none" are -1; non-finite floats the strings "nan", "inf", "-inf".
 #include "FileAccess.h"
 #include "SceneFormats.h"
 
@@ -16,147 +15,6 @@ namespace kiv_io {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// ---- writing ---------------------------------------------------------------------------
-
-Json FloatValue(float f) {
-  if (std::isnan(f)) return "nan";
-  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-  return double(f);
-}
-
-Json IdValue(DWORD id) { return id == KIV_NONE ? Json(-1) : Json(id); }
-
-Json Utf8(const CString& text) { return text.ToUtf8(); }
-
-Json ColorValue(const CRGBColor& color) {
-  const float* unit = color.GetUnit();
-  return Json::array({FloatValue(unit[0]), FloatValue(unit[1]), FloatValue(unit[2]), FloatValue(unit[3])});
-}
-
-Json CustomValue(const CCustomData& data) {
-  Json custom = Json::object();
-  for (UINT i = 0; i < data.GetCount(); ++i)
-    custom[KivTagToText(data.GetIDAt(i))] = SkvUtf16ToUtf8(data.GetTextAt(i));
-  return custom;
-}
-
-Json FacesValue(const CFaceList& faces, bool withMaterial) {
-  Json list = Json::array();
-  for (UINT i = 0; i < faces.GetCount(); ++i) {
-    const int* ids = faces.GetIndexes(i);
-    Json v = Json::array();
-    for (unsigned short k = 0; k < faces.GetFaceSize(i); ++k) v.push_back(ids[k]);
-    Json face = {{"v", std::move(v)}, {"flags", faces.GetFaceFlags(i)}};
-    if (withMaterial) face["material"] = IdValue(faces.GetFaceMaterialID(i));
-    list.push_back(std::move(face));
-  }
-  return list;
-}
-
-template <class LIST, class VALUES>
-void PointsValue(const LIST& list, Json& channel, VALUES values) {
-  Json points = Json::array();
-  Json flags = Json::array();
-  for (UINT i = 0; i < list.GetCount(); ++i) {
-    points.push_back(values(list[i]));
-    flags.push_back(list[i].GetFlags());
-  }
-  channel["points"] = std::move(points);
-  channel["pointFlags"] = std::move(flags);
-}
-
-Json ChannelValue(const CChannel& channel) {
-  Json value = Json::object();
-  switch (channel.GetKind()) {
-    case KIV_CHANNEL_UVW:
-      value["type"] = "uvw";
-      break;
-    case KIV_CHANNEL_VC:
-      value["type"] = "vc";
-      break;
-    default:
-      value["type"] = "normal";
-      break;
-  }
-  value["id"] = IdValue(channel.GetChannelID());
-  value["custom"] = CustomValue(*channel.GetCustomData());
-  switch (channel.GetKind()) {
-    case KIV_CHANNEL_UVW:
-      PointsValue(*static_cast<const CUVWChannel&>(channel).GetUVWPointList(), value, [](const CUVWPoint& p) {
-        return Json::array({FloatValue(p.u), FloatValue(p.v), FloatValue(p.w)});
-      });
-      break;
-    case KIV_CHANNEL_VC:
-      PointsValue(*static_cast<const CVCChannel&>(channel).GetVCPointList(), value,
-                  [](const CVCPoint& p) { return ColorValue(p.color); });
-      break;
-    default:
-      PointsValue(*static_cast<const CSpecNormalChannel&>(channel).GetNormalVectorList(), value,
-                  [](const C3DVector& p) { return Json::array({FloatValue(p.x), FloatValue(p.y), FloatValue(p.z)}); });
-      break;
-  }
-  value["faces"] = FacesValue(*channel.GetChannelFaceList(), false);
-  return value;
-}
-
-Json ObjectValue(const C3DBaseObject* object) {
-  if (!object) return nullptr;
-  Json value = {{"kind", object->GetKindOf()}};
-  if (object->GetKindOf() != KIV_OBJECT_POLYGONAL) return value;
-  const C3DGeomObject& geom = static_cast<const C3DGeomObject&>(*object);
-  Json points = Json::array();
-  Json flags = Json::array();
-  const CPointList& list = *geom.GetPointList();
-  for (UINT i = 0; i < list.GetCount(); ++i) {
-    points.push_back(Json::array({FloatValue(list[i].x), FloatValue(list[i].y), FloatValue(list[i].z)}));
-    flags.push_back(list[i].GetFlags());
-  }
-  value["points"] = std::move(points);
-  value["pointFlags"] = std::move(flags);
-  value["faces"] = FacesValue(*geom.GetFaceList(), true);
-  Json channels = Json::array();
-  const CDependentChannels& all = *geom.GetChannels();
-  for (UINT i = 0; i < all.GetChannelCount(); ++i) channels.push_back(ChannelValue(*all.GetChannelAt(i)));
-  value["channels"] = std::move(channels);
-  value["globalUVW"] = IdValue(geom.GetGlobalUVWChannel());
-  value["globalVC"] = IdValue(geom.GetGlobalVCChannel());
-  return value;
-}
-
-Json SceneValue(const C3DScene& scene) {
-  Json materials = Json::array();
-  for (UINT i = 0; i < scene.GetMaterialNbr(); ++i) {
-    const C3DMaterial& m = *scene.GetMaterialAt(i);
-    Json maps = Json::array();
-    for (UINT k = 0; k < m.GetMapCount(); ++k) {
-      const CMaterialMap& map = *m.GetMapAt(k);
-      maps.push_back({{"type", map.GetType()},
-                      {"file", Utf8(map.GetFileName())},
-                      {"channel", IdValue(map.GetChannelID())},
-                      {"projection", map.GetProjection()}});
-    }
-    materials.push_back({{"id", IdValue(m.GetMaterialID())},
-                         {"name", Utf8(m.GetName())},
-                         {"ambient", ColorValue(m.GetAmbientColor())},
-                         {"diffuse", ColorValue(m.GetDiffuseColor())},
-                         {"specular", ColorValue(m.GetSpecularColor())},
-                         {"specularFactor", FloatValue(m.GetSpecularFactor())},
-                         {"transparency", FloatValue(m.GetTransparencyFactor())},
-                         {"maps", std::move(maps)}});
-  }
-  Json nodes = Json::array();
-  for (UINT i = 0; i < scene.GetNodeCount(); ++i) {
-    const C3DSceneNode& node = *scene.GetNodeAt(i);
-    DWORD parent = scene.GetNodeIndex(node.GetParent());
-    nodes.push_back({{"name", Utf8(node.GetName())},
-                     {"parent", parent == KIV_NONE ? Json(-1) : Json(parent)},
-                     {"flags", node.GetFlags()},
-                     {"custom", CustomValue(*node.GetCustomData())},
-                     {"object", ObjectValue(node.GetObject())}});
-  }
-  return {{"materials", std::move(materials)}, {"nodes", std::move(nodes)}};
-}
 
 // ---- reading ---------------------------------------------------------------------------
 
@@ -431,17 +289,6 @@ C3DScene* SceneOf(const Json& root) {
 
 }  // namespace
 
-bool SceneToJsonText(const C3DScene& scene, std::string& text, std::string& problem) {
-  try {
-    text = SceneValue(scene).dump(-1, ' ', false, Json::error_handler_t::replace);
-    text += '\n';
-    return true;
-  } catch (const std::exception& e) {
-    problem = std::string("cannot encode the scene: ") + e.what();
-    return false;
-  }
-}
-
 C3DScene* SceneFromJsonText(const std::string& text, std::string& problem) {
   try {
     Json root = Json::parse(text);
@@ -456,11 +303,6 @@ C3DScene* SceneFromJsonText(const std::string& text, std::string& problem) {
     problem = std::string("bad scene: ") + e.what();
   }
   return nullptr;
-}
-
-bool SaveJson(const C3DScene& scene, const std::string& path, std::string& problem) {
-  std::string text;
-  return SceneToJsonText(scene, text, problem) && WriteFileAtomically(path, text.data(), text.size(), problem);
 }
 
 C3DScene* LoadJson(const std::string& path, std::string& problem) {

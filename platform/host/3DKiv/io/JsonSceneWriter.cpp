@@ -1,0 +1,280 @@
+// Writing the lossless JSON form of a scene. Keys are a published contract: materials and
+// nodes at the top; ids that mean "none" are written as -1; non-finite floats as the
+// strings "nan", "inf", "-inf" so that nothing is lost.
+//
+// Meshes are written element by element into a buffer that goes to its destination as it
+// fills, so memory follows the buffer rather than the document; the bytes are the ones
+// the JSON library gives for the same document (its compact form, its shortest floats).
+#include "FileAccess.h"
+#include "SceneFormats.h"
+
+#include <KivTools/CustomData.h>
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+namespace kiv_io {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr size_t kFlushAt = size_t(1) << 20;
+
+class JsonOut {
+ public:
+  explicit JsonOut(std::function<bool(const char*, size_t)> sink) : m_sink(std::move(sink)) {
+    m_buffer.reserve(kFlushAt + 4096);
+  }
+
+  void Raw(std::string_view s) {
+    m_buffer.append(s);
+    if (m_buffer.size() >= kFlushAt) Flush();
+  }
+  void Char(char c) { m_buffer.push_back(c); }
+  // A small value built as a document: names, custom data, materials.
+  void Value(const Json& value) { Raw(value.dump(-1, ' ', false, Json::error_handler_t::replace)); }
+  template <class T>
+  void Int(T v) {
+    char tmp[24];
+    auto end = std::to_chars(tmp, tmp + sizeof tmp, v).ptr;
+    m_buffer.append(tmp, size_t(end - tmp));
+  }
+  void Id(DWORD id) {
+    if (id == KIV_NONE) Raw("-1");
+    else Int(id);
+  }
+  void Float(float f) {
+    if (std::isnan(f)) return Raw("\"nan\"");
+    if (std::isinf(f)) return Raw(f > 0 ? "\"inf\"" : "\"-inf\"");
+    char tmp[64];
+    char* end = nlohmann::detail::to_chars(tmp, tmp + sizeof tmp, double(f));
+    m_buffer.append(tmp, size_t(end - tmp));
+  }
+  void Floats(std::initializer_list<float> values) {
+    Char('[');
+    bool first = true;
+    for (float f : values) {
+      if (!first) Char(',');
+      first = false;
+      Float(f);
+    }
+    Char(']');
+  }
+  // Once per element of a long list, so that the buffer stays bounded.
+  void Step() {
+    if (m_buffer.size() >= kFlushAt) Flush();
+  }
+  bool Flush() {
+    if (m_ok && !m_buffer.empty()) m_ok = m_sink(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return m_ok;
+  }
+
+ private:
+  std::function<bool(const char*, size_t)> m_sink;
+  std::string m_buffer;
+  bool m_ok = true;
+};
+
+Json Utf8(const CString& text) { return text.ToUtf8(); }
+
+Json FloatValue(float f) {
+  if (std::isnan(f)) return "nan";
+  if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+  return double(f);
+}
+
+Json IdValue(DWORD id) { return id == KIV_NONE ? Json(-1) : Json(id); }
+
+Json ColorValue(const CRGBColor& color) {
+  const float* unit = color.GetUnit();
+  return Json::array({FloatValue(unit[0]), FloatValue(unit[1]), FloatValue(unit[2]), FloatValue(unit[3])});
+}
+
+Json CustomValue(const CCustomData& data) {
+  Json custom = Json::object();
+  for (UINT i = 0; i < data.GetCount(); ++i)
+    custom[KivTagToText(data.GetIDAt(i))] = SkvUtf16ToUtf8(data.GetTextAt(i));
+  return custom;
+}
+
+void WriteFaces(JsonOut& out, const CFaceList& faces, bool withMaterial) {
+  out.Char('[');
+  for (UINT i = 0; i < faces.GetCount(); ++i) {
+    if (i) out.Char(',');
+    const int* ids = faces.GetIndexes(i);
+    out.Raw("{\"v\":[");
+    for (unsigned short k = 0; k < faces.GetFaceSize(i); ++k) {
+      if (k) out.Char(',');
+      out.Int(ids[k]);
+    }
+    out.Raw("],\"flags\":");
+    out.Int(faces.GetFaceFlags(i));
+    if (withMaterial) {
+      out.Raw(",\"material\":");
+      out.Id(faces.GetFaceMaterialID(i));
+    }
+    out.Char('}');
+    out.Step();
+  }
+  out.Char(']');
+}
+
+// "points":[...],"pointFlags":[...]
+template <class LIST, class POINT>
+void WritePoints(JsonOut& out, const LIST& list, POINT point) {
+  out.Raw("\"points\":[");
+  for (UINT i = 0; i < list.GetCount(); ++i) {
+    if (i) out.Char(',');
+    point(list[i]);
+    out.Step();
+  }
+  out.Raw("],\"pointFlags\":[");
+  for (UINT i = 0; i < list.GetCount(); ++i) {
+    if (i) out.Char(',');
+    out.Int(list[i].GetFlags());
+    out.Step();
+  }
+  out.Char(']');
+}
+
+void WriteChannel(JsonOut& out, const CChannel& channel) {
+  switch (channel.GetKind()) {
+    case KIV_CHANNEL_UVW:
+      out.Raw("{\"type\":\"uvw\"");
+      break;
+    case KIV_CHANNEL_VC:
+      out.Raw("{\"type\":\"vc\"");
+      break;
+    default:
+      out.Raw("{\"type\":\"normal\"");
+      break;
+  }
+  out.Raw(",\"id\":");
+  out.Id(channel.GetChannelID());
+  out.Raw(",\"custom\":");
+  out.Value(CustomValue(*channel.GetCustomData()));
+  out.Char(',');
+  switch (channel.GetKind()) {
+    case KIV_CHANNEL_UVW:
+      WritePoints(out, *static_cast<const CUVWChannel&>(channel).GetUVWPointList(),
+                  [&](const auto& p) { out.Floats({p.u, p.v, p.w}); });
+      break;
+    case KIV_CHANNEL_VC:
+      WritePoints(out, *static_cast<const CVCChannel&>(channel).GetVCPointList(), [&](const auto& p) {
+        const float* unit = p.color.GetUnit();
+        out.Floats({unit[0], unit[1], unit[2], unit[3]});
+      });
+      break;
+    default:
+      WritePoints(out, *static_cast<const CSpecNormalChannel&>(channel).GetNormalVectorList(),
+                  [&](const auto& p) { out.Floats({p.x, p.y, p.z}); });
+      break;
+  }
+  out.Raw(",\"faces\":");
+  WriteFaces(out, *channel.GetChannelFaceList(), false);
+  out.Char('}');
+}
+
+void WriteObject(JsonOut& out, const C3DBaseObject* object) {
+  if (!object) return out.Raw("null");
+  out.Raw("{\"kind\":");
+  out.Int(object->GetKindOf());
+  if (object->GetKindOf() != KIV_OBJECT_POLYGONAL) return out.Char('}');
+  const C3DGeomObject& geom = static_cast<const C3DGeomObject&>(*object);
+  out.Char(',');
+  WritePoints(out, *geom.GetPointList(), [&](const auto& p) { out.Floats({p.x, p.y, p.z}); });
+  out.Raw(",\"faces\":");
+  WriteFaces(out, *geom.GetFaceList(), true);
+  out.Raw(",\"channels\":[");
+  const CDependentChannels& all = *geom.GetChannels();
+  for (UINT i = 0; i < all.GetChannelCount(); ++i) {
+    if (i) out.Char(',');
+    WriteChannel(out, *all.GetChannelAt(i));
+  }
+  out.Raw("],\"globalUVW\":");
+  out.Id(geom.GetGlobalUVWChannel());
+  out.Raw(",\"globalVC\":");
+  out.Id(geom.GetGlobalVCChannel());
+  out.Char('}');
+}
+
+Json MaterialsValue(const C3DScene& scene) {
+  Json materials = Json::array();
+  for (UINT i = 0; i < scene.GetMaterialNbr(); ++i) {
+    const C3DMaterial& m = *scene.GetMaterialAt(i);
+    Json maps = Json::array();
+    for (UINT k = 0; k < m.GetMapCount(); ++k) {
+      const CMaterialMap& map = *m.GetMapAt(k);
+      maps.push_back({{"type", map.GetType()},
+                      {"file", Utf8(map.GetFileName())},
+                      {"channel", IdValue(map.GetChannelID())},
+                      {"projection", map.GetProjection()}});
+    }
+    materials.push_back({{"id", IdValue(m.GetMaterialID())},
+                         {"name", Utf8(m.GetName())},
+                         {"ambient", ColorValue(m.GetAmbientColor())},
+                         {"diffuse", ColorValue(m.GetDiffuseColor())},
+                         {"specular", ColorValue(m.GetSpecularColor())},
+                         {"specularFactor", FloatValue(m.GetSpecularFactor())},
+                         {"transparency", FloatValue(m.GetTransparencyFactor())},
+                         {"maps", std::move(maps)}});
+  }
+  return materials;
+}
+
+bool WriteScene(const C3DScene& scene, JsonOut& out, std::string& problem) {
+  try {
+    out.Raw("{\"materials\":");
+    out.Value(MaterialsValue(scene));
+    out.Raw(",\"nodes\":[");
+    for (UINT i = 0; i < scene.GetNodeCount(); ++i) {
+      if (i) out.Char(',');
+      const C3DSceneNode& node = *scene.GetNodeAt(i);
+      out.Raw("{\"name\":");
+      out.Value(Utf8(node.GetName()));
+      out.Raw(",\"parent\":");
+      out.Id(scene.GetNodeIndex(node.GetParent()));
+      out.Raw(",\"flags\":");
+      out.Int(node.GetFlags());
+      out.Raw(",\"custom\":");
+      out.Value(CustomValue(*node.GetCustomData()));
+      out.Raw(",\"object\":");
+      WriteObject(out, node.GetObject());
+      out.Char('}');
+    }
+    out.Raw("]}\n");
+    return true;
+  } catch (const std::exception& e) {
+    problem = std::string("cannot encode the scene: ") + e.what();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool SceneToJsonText(const C3DScene& scene, std::string& text, std::string& problem) {
+  std::string result;
+  JsonOut out([&result](const char* p, size_t n) {
+    result.append(p, n);
+    return true;
+  });
+  if (!WriteScene(scene, out, problem)) return false;
+  out.Flush();
+  text = std::move(result);
+  return true;
+}
+
+bool SaveJson(const C3DScene& scene, const std::string& path, std::string& problem) {
+  AtomicFileWriter file;
+  if (!file.Open(path, problem)) return false;
+  JsonOut out([&file](const char* p, size_t n) { return file.Write(p, n); });
+  if (!WriteScene(scene, out, problem)) return false;
+  out.Flush();
+  return file.Commit(problem);
+}
+
+}  // namespace kiv_io
