@@ -31,14 +31,60 @@ struct CornerKey {
   }
 };
 
-struct CornerHash {
-  size_t operator()(const CornerKey& k) const {
-    uint64_t h = uint64_t(uint32_t(k.point)) * 0x9E3779B97F4A7C15ull;
-    h ^= uint64_t(uint32_t(k.uv)) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-    h ^= uint64_t(uint32_t(k.normal)) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    h ^= uint64_t(uint32_t(k.color)) * 0x27D4EB2F165667C5ull + (h << 6) + (h >> 2);
-    return size_t(h);
+// The distinct corners of a mesh, numbered in the order they are first seen: an open
+// addressing table of numbers into the corner list, so a corner costs no allocation.
+class CornerTable {
+ public:
+  explicit CornerTable(size_t expected) {
+    size_t capacity = 16;
+    while (capacity < expected * 2) capacity *= 2;
+    m_slots.assign(capacity, kEmpty);
+    m_corners.reserve(expected);
   }
+
+  // The corner's number, and whether it is new.
+  std::pair<uint32_t, bool> Add(const CornerKey& key) {
+    if ((m_corners.size() + 1) * 2 > m_slots.size()) Grow();
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+      const uint32_t at = m_slots[i];
+      if (at == kEmpty) {
+        m_slots[i] = uint32_t(m_corners.size());
+        m_corners.push_back(key);
+        return {m_slots[i], true};
+      }
+      if (m_corners[at] == key) return {at, false};
+    }
+  }
+  const std::vector<CornerKey>& Corners() const { return m_corners; }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  static uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+  }
+  // Linear probing needs every bit of the key in the low bits.
+  static size_t Hash(const CornerKey& k) {
+    const uint64_t a = uint64_t(uint32_t(k.point)) | uint64_t(uint32_t(k.uv)) << 32;
+    const uint64_t b = uint64_t(uint32_t(k.normal)) | uint64_t(uint32_t(k.color)) << 32;
+    return size_t(Mix(a ^ Mix(b + 0x9E3779B97F4A7C15ull)));
+  }
+  void Grow() {
+    std::vector<uint32_t> slots(m_slots.size() * 2, kEmpty);
+    const size_t mask = slots.size() - 1;
+    for (uint32_t v = 0; v < m_corners.size(); ++v) {
+      size_t i = Hash(m_corners[v]) & mask;
+      while (slots[i] != kEmpty) i = (i + 1) & mask;
+      slots[i] = v;
+    }
+    m_slots.swap(slots);
+  }
+  std::vector<uint32_t> m_slots;
+  std::vector<CornerKey> m_corners;
 };
 
 class ModelWriter {
@@ -104,8 +150,7 @@ int WriteMesh(ModelWriter& writer, tinygltf::Model& model, const C3DGeomObject& 
   const auto* vc = static_cast<const CVCChannel*>(GlobalOrFirst(geom, geom.GetGlobalVCChannel(), KIV_CHANNEL_VC));
   const CSpecNormalChannel* normals = geom.GetChannels()->GetSpecNormalChannel();
 
-  std::unordered_map<CornerKey, uint32_t, CornerHash> vertexOf;
-  std::vector<CornerKey> vertices;
+  CornerTable vertexOf(points.GetCount());
   std::vector<DWORD> primitiveMaterials;
   std::unordered_map<DWORD, size_t> primitiveOf;
   std::vector<std::vector<uint32_t>> indices;
@@ -118,7 +163,7 @@ int WriteMesh(ModelWriter& writer, tinygltf::Model& model, const C3DGeomObject& 
     for (unsigned short k = 0; k < size; ++k) valid = valid && ids[k] >= 0 && UINT(ids[k]) < points.GetCount();
     if (!valid) continue;
     const DWORD material = faces.GetFaceMaterialID(i);
-    auto [slot, added] = primitiveOf.emplace(material, indices.size());
+    auto [slot, added] = primitiveOf.try_emplace(material, indices.size());
     if (added) {
       indices.emplace_back();
       primitiveMaterials.push_back(material);
@@ -132,22 +177,26 @@ int WriteMesh(ModelWriter& writer, tinygltf::Model& model, const C3DGeomObject& 
       anyUV = anyUV || key.uv >= 0;
       anyColor = anyColor || key.color >= 0;
       allNormals = allNormals && key.normal >= 0;
-      auto [it, fresh] = vertexOf.emplace(key, uint32_t(vertices.size()));
-      if (fresh) vertices.push_back(key);
+      const uint32_t vertex = vertexOf.Add(key).first;
       // Fan: (0, k-1, k) for k >= 2.
-      if (k == 0) corner[0] = it->second;
-      else if (k == 1) corner[1] = it->second;
+      if (k == 0) corner[0] = vertex;
+      else if (k == 1) corner[1] = vertex;
       else {
-        corner[2] = it->second;
+        corner[2] = vertex;
         auto& list = indices[slot->second];
         list.insert(list.end(), {corner[0], corner[1], corner[2]});
         corner[1] = corner[2];
       }
     }
   }
+  const std::vector<CornerKey>& vertices = vertexOf.Corners();
   if (vertices.empty()) return -1;
 
   std::vector<float> position, texcoord, normal, color;
+  position.reserve(vertices.size() * 3);
+  if (anyUV) texcoord.reserve(vertices.size() * 2);
+  if (allNormals) normal.reserve(vertices.size() * 3);
+  if (anyColor) color.reserve(vertices.size() * 4);
   std::vector<double> min(3, std::numeric_limits<double>::max()), max(3, std::numeric_limits<double>::lowest());
   for (const CornerKey& key : vertices) {
     const C3DPoint& p = points[UINT(key.point)];
