@@ -67,8 +67,8 @@ TEST(ChangedFile, OpenOfAFileCutWhileReadFailsWithOneError) {
   mse::setLogEcho(false);
   mse::ensureSchemas();
   const std::string path = tempPath("skv-cut") + ".ma";
-  // Large enough that its face list is parsed on other threads.
-  const size_t size = skvbench::writeGridMeshFile(path, 300, skvbench::GridLayout::Large);
+  // Several batches of statements, so the cut lands while later ones are scanned ahead.
+  const size_t size = skvbench::writeGridMeshFile(path, 120, skvbench::GridLayout::Large);
   ASSERT_GT(size, 0u);
   {
     auto scene = mse::Scene::createForRead();
@@ -85,7 +85,7 @@ TEST(ChangedFile, OpenOfAFileCutWhileReadFailsWithOneError) {
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0], path + ": file changed while it was read");
     EXPECT_TRUE(r.warnings.empty());
-    skvbench::writeGridMeshFile(path, 300, skvbench::GridLayout::Large);
+    skvbench::writeGridMeshFile(path, 120, skvbench::GridLayout::Large);
   }
   fs::remove(path);
 }
