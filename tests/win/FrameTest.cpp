@@ -108,4 +108,19 @@ TEST(Frame, EncodingRefusesOversizedPayloads) {
   EXPECT_FALSE(EncodeReplyFrame(0, "x", kMaxFramePayload, &out));
   EXPECT_FALSE(EncodeCopyDataFrame(0, 0, "x", kMaxFramePayload - 15, &out));
   EXPECT_FALSE(EncodeCopyDataFrame(0, 0, nullptr, 5, &out));
+  EXPECT_FALSE(EncodeReplyFrameHead(0, kMaxFramePayload - 7, &out));
+}
+
+// A reply sent as its head and then its data is the whole frame, byte for byte.
+TEST(Frame, ReplyHeadThenDataIsTheWholeFrame) {
+  for (size_t size : {size_t(0), size_t(1), size_t(70000)}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> data(size);
+    for (size_t i = 0; i < size; ++i) data[i] = uint8_t(i * 7);
+    std::vector<uint8_t> whole, head;
+    ASSERT_TRUE(EncodeReplyFrame(-5, data.data(), size, &whole));
+    ASSERT_TRUE(EncodeReplyFrameHead(-5, size, &head));
+    head.insert(head.end(), data.begin(), data.end());
+    EXPECT_EQ(head, whole);
+  }
 }

@@ -89,6 +89,17 @@ bool EncodeReplyFrame(int64_t result, const void* data, size_t size, std::vector
   return Encode(FrameKind::kReply, fixed, sizeof fixed, data, size, out);
 }
 
+bool EncodeReplyFrameHead(int64_t result, size_t size, std::vector<uint8_t>* out) {
+  uint8_t fixed[8];
+  const auto r = static_cast<uint64_t>(result);
+  for (int i = 0; i < 8; ++i) fixed[i] = static_cast<uint8_t>(r >> (8 * i));
+  if (size > kMaxFramePayload - sizeof fixed) return false;
+  if (!Encode(FrameKind::kReply, fixed, sizeof fixed, nullptr, 0, out)) return false;
+  const uint32_t length = static_cast<uint32_t>(sizeof fixed + size);
+  for (int i = 0; i < 4; ++i) (*out)[8 + i] = static_cast<uint8_t>(length >> (8 * i));
+  return true;
+}
+
 void EncodeQueryNameFrame(std::vector<uint8_t>* out) { Encode(FrameKind::kQueryName, nullptr, 0, nullptr, 0, out); }
 
 void FrameReader::Reset() {

@@ -392,14 +392,21 @@ class Queue {
   bool SendReply(uint64_t id, int64_t result, const void* data, size_t size) {
     auto it = m_connections.find(id);
     if (it == m_connections.end()) return false;
-    std::vector<uint8_t> frame;
-    if (!EncodeReplyFrame(result, data, size, &frame)) {
+    // The head, then the data from where it lies: an answer of a whole scene is not copied
+    // into a frame first.
+    std::vector<uint8_t> head;
+    if (!EncodeReplyFrameHead(result, size, &head)) {
       CloseConnection(id, "answer larger than the frame limit");
       return false;
     }
+    const auto* body = static_cast<const uint8_t*>(data);
+    const size_t total = head.size() + size;
     size_t done = 0;
-    while (done < frame.size()) {
-      const ssize_t n = send(it->second.fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+    while (done < total) {
+      const bool inHead = done < head.size();
+      const uint8_t* from = inHead ? head.data() + done : body + (done - head.size());
+      const size_t left = inHead ? head.size() - done : total - done;
+      const ssize_t n = send(it->second.fd, from, left, MSG_NOSIGNAL);
       if (n > 0) {
         done += static_cast<size_t>(n);
         continue;

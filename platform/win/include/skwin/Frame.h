@@ -62,6 +62,9 @@ FrameStatus ParseReply(const uint8_t* payload, size_t size, FrameReply* out);
 bool EncodeCopyDataFrame(uint64_t dwData, uint64_t sender, const void* data, uint32_t size,
                          std::vector<uint8_t>* out);
 bool EncodeReplyFrame(int64_t result, const void* data, size_t size, std::vector<uint8_t>* out);
+// The bytes of a reply frame that come before its size bytes of data, for a sender that
+// sends the data from where it lies.
+bool EncodeReplyFrameHead(int64_t result, size_t size, std::vector<uint8_t>* out);
 void EncodeQueryNameFrame(std::vector<uint8_t>* out);
 
 // Assembles one frame from the bytes of a connection as they arrive. Memory grows with
