@@ -1,8 +1,11 @@
 #include <ExchangeProtocol.h>
 
+#include <3DKiv.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 std::vector<uint8_t> Request(ULONG_PTR code, LPCWSTR path, const std::string& scene = {}) {
@@ -91,4 +94,30 @@ TEST(ExchangeProtocol, AnswersRoundTripAndBadOnesAreRefused) {
   status[6] = 5;
   EXPECT_FALSE(ExDecodeAnswer(status.data(), status.size(), &a, &why));
   for (size_t n = 0; n < bytes.size(); ++n) EXPECT_FALSE(ExDecodeAnswer(bytes.data(), n, &a, &why)) << n;
+}
+
+// A scene encoded straight after an answer's head gives the bytes of the answer built
+// around a separately encoded scene.
+TEST(ExchangeProtocol, SceneAppendedAfterTheHeadIsTheSameAnswer) {
+  C3DScene scene;
+  auto* node = new C3DSceneNode;
+  node->SetName(u"group1");
+  C3DObjectCreator creator;
+  node->SetObject(creator.GetNewGroupObject(), true);
+  scene.AddNode(nullptr, node);
+  std::vector<uint8_t> encoded, whole, inPlace;
+  ASSERT_TRUE(EncodeScene(scene, encoded));
+  ASSERT_TRUE(ExEncodeAnswer(true, nullptr, encoded.data(), encoded.size(), &whole));
+  ASSERT_TRUE(ExEncodeAnswer(true, nullptr, nullptr, 0, &inPlace));
+  const size_t head = inPlace.size();
+  ASSERT_TRUE(AppendEncodedScene(scene, inPlace));
+  ASSERT_TRUE(ExSetAnswerSceneSize(&inPlace, head));
+  EXPECT_EQ(inPlace, whole);
+  ExAnswer a;
+  std::string why;
+  ASSERT_TRUE(ExDecodeAnswer(inPlace.data(), inPlace.size(), &a, &why)) << why;
+  std::string error;
+  std::unique_ptr<C3DScene> back(DecodeScene(a.scene, a.sceneSize, &error));
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->GetNodeCount(), 1u);
 }

@@ -28,6 +28,17 @@ BOOL Answer(bool ok, const CString& message, const std::vector<uint8_t>& scene =
   return ok ? TRUE : FALSE;
 }
 
+// A scene answer is encoded straight after its head and handed over as it stands.
+BOOL AnswerScene(const C3DScene& scene) {
+  std::vector<uint8_t> bytes;
+  ExEncodeAnswer(true, CString(), nullptr, 0, &bytes);
+  const size_t head = bytes.size();
+  if (!AppendEncodedScene(scene, bytes)) return Answer(false, CString(u"out of memory encoding the scene"));
+  if (!ExSetAnswerSceneSize(&bytes, head) || !SkvReplyCopyDataMove(std::move(bytes)))
+    return Answer(false, CString(u"the answer is too large to transfer"));
+  return TRUE;
+}
+
 BOOL Refuse(const std::string& why) {
   SkvLog("exchange: refused a request: " + why);
   return Answer(false, CString::FromUtf8("malformed request: " + why));
@@ -59,9 +70,7 @@ BOOL CDynExClientWindow::OnCopyData(CWnd*, COPYDATASTRUCT* data) {
         std::unique_ptr<C3DScene> scene(ReadSceneFile(request.path));
         EndSceneScan(scene.get());
         if (!scene) return Answer(false, u"nothing convertible in " + request.path);
-        std::vector<uint8_t> bytes;
-        if (!EncodeScene(*scene, bytes)) return Answer(false, CString(u"out of memory encoding the scene"));
-        return Answer(true, CString(), bytes);
+        return AnswerScene(*scene);
       }
       case EX_REQUEST_WRITE: {
         std::string error;

@@ -108,6 +108,14 @@ bool ExDecodeAnswer(const void* data, size_t size, ExAnswer* out, std::string* w
   return true;
 }
 
+bool ExSetAnswerSceneSize(std::vector<uint8_t>* answer, size_t headSize) {
+  if (headSize < EX_HEADER_SIZE || answer->size() < headSize) return false;
+  const size_t sceneSize = answer->size() - headSize;
+  if (sceneSize > 0xFFFFFFFFu) return false;
+  for (int i = 0; i < 4; ++i) (*answer)[12 + i] = static_cast<uint8_t>(sceneSize >> (8 * i));
+  return true;
+}
+
 bool ExEncodeAnswer(bool ok, LPCWSTR message, const uint8_t* scene, size_t sceneSize, std::vector<uint8_t>* out) {
   size_t units = SkvWideLength(message);
   if (units > EX_MAX_PATH_UNITS) units = EX_MAX_PATH_UNITS;  // a message is cut, never refused

@@ -52,3 +52,6 @@ bool ExEncodeRequest(ULONG_PTR code, LPCWSTR path, const uint8_t* scene, size_t 
 
 bool ExDecodeAnswer(const void* data, size_t size, ExAnswer* out, std::string* why);
 bool ExEncodeAnswer(bool ok, LPCWSTR message, const uint8_t* scene, size_t sceneSize, std::vector<uint8_t>* out);
+// For an answer whose scene was appended after a head ExEncodeAnswer made without one
+// (headSize bytes): records the scene's size in the head. False when it is too large.
+bool ExSetAnswerSceneSize(std::vector<uint8_t>* answer, size_t headSize);

@@ -166,6 +166,13 @@ class Queue {
     return TRUE;
   }
 
+  BOOL SetReply(std::vector<uint8_t>&& data) {
+    if (m_replyTargets.empty() || data.size() > kMaxFramePayload - 8) return FALSE;
+    m_replyTargets.back()->swap(data);
+    data.clear();
+    return TRUE;
+  }
+
   // For a WM_COPYDATA sent within this process: the reply goes to the caller's buffer.
   void PushReplyTarget(std::vector<uint8_t>* target) { m_replyTargets.push_back(target); }
   void PopReplyTarget() { m_replyTargets.pop_back(); }
@@ -477,3 +484,4 @@ void PopLocalReplyTarget() { TheQueue().PopReplyTarget(); }
 }  // namespace skwin
 
 BOOL SkvReplyCopyData(const void* data, size_t size) { return skwin::TheQueue().SetReply(data, size); }
+BOOL SkvReplyCopyDataMove(std::vector<uint8_t>&& data) { return skwin::TheQueue().SetReply(std::move(data)); }

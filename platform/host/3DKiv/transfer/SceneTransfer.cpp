@@ -283,8 +283,13 @@ C3DScene* GetScene(Reader& r) {
 }  // namespace
 
 bool EncodeScene(const C3DScene& scene, std::vector<uint8_t>& out) {
+  out.clear();
+  return AppendEncodedScene(scene, out);
+}
+
+bool AppendEncodedScene(const C3DScene& scene, std::vector<uint8_t>& out) {
+  const size_t base = out.size();
   try {
-    out.clear();
     Writer w(out);
     w.U32(KIV_TRANSFER_MAGIC);
     w.U32(KIV_TRANSFER_VERSION);
@@ -317,11 +322,11 @@ bool EncodeScene(const C3DScene& scene, std::vector<uint8_t>& out) {
       PutCustom(w, *node.GetCustomData());
       PutObject(w, node.GetObject());
     }
-    w.PatchU64(8, w.Size());
+    w.PatchU64(base + 8, w.Size() - base);
     w.Finish();
     return true;
   } catch (const std::exception&) {
-    out.clear();
+    out.resize(base);
     return false;
   }
 }

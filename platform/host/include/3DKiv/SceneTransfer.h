@@ -16,5 +16,8 @@ constexpr uint32_t KIV_TRANSFER_VERSION = 1;
 
 // Appends nothing and returns false only when memory runs out; out is replaced.
 bool EncodeScene(const C3DScene& scene, std::vector<uint8_t>& out);
+// The same encoding after what out already holds, so that a message carrying the scene
+// is not copied once more; on failure out is as it was.
+bool AppendEncodedScene(const C3DScene& scene, std::vector<uint8_t>& out);
 // A new scene the caller owns, or null with a one-line reason in error (when given).
 C3DScene* DecodeScene(const uint8_t* data, size_t size, std::string* error);

@@ -25,6 +25,8 @@ void SkvSetTimerInterval(DWORD milliseconds);
 // Inside the handling of a WM_COPYDATA that came from another process: the bytes sent
 // back with the handler's result. False outside such a message or beyond the frame limit.
 BOOL SkvReplyCopyData(const void* data, size_t size);
+// The same, taking the bytes over instead of copying them; on false they are left as given.
+BOOL SkvReplyCopyDataMove(std::vector<uint8_t>&& data);
 
 struct SkvCopyDataAnswer {
   LRESULT result = 0;
