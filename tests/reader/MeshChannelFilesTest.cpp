@@ -11,6 +11,7 @@
 #include "core/CustomDataTags.h"
 #include "core/MayaConverter.h"
 #include "core/MayaRequests.h"
+#include <3DKiv/SceneCompare.h>
 #include "support/SkvTestSupport.h"
 
 namespace {
@@ -467,6 +468,22 @@ TEST_F(MeshChannelFiles, ATextureAThousandNodesUpstreamIsFound) {
   ASSERT_NE(material, nullptr);
   ASSERT_NE(material->GetMaterialMap(1), nullptr);
   EXPECT_EQ(Utf8(material->GetMaterialMap(1)->GetFileName()), "far.png");
+}
+
+TEST_F(MeshChannelFiles, JsonKeepsEveryChannelSetNameAndMaterialMap) {
+  for (const char* name : {"uv_sets.ma", "colour_sets.ma", "normals.ma", "materials.ma", "mirrored.ma"}) {
+    SCOPED_TRACE(name);
+    ScenePtr scene = Read(kFixtures / name);
+    ASSERT_NE(scene, nullptr);
+    const auto json = TempDir() / (std::string(name) + ".json");
+    C3DIo writer(CFileNameSpec(CString::FromUtf8(json.string()), 0), KIV_IO_QUIET, nullptr);
+    ASSERT_TRUE(writer.Save(true, scene.get(), nullptr));
+    C3DIo reader(CFileNameSpec(CString::FromUtf8(json.string()), 0), KIV_IO_QUIET, nullptr);
+    ScenePtr back(reader.Load(nullptr));
+    ASSERT_NE(back, nullptr);
+    std::string difference;
+    EXPECT_TRUE(ScenesEqual(*scene, *back, &difference)) << difference;
+  }
 }
 
 }  // namespace
