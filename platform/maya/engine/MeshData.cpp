@@ -233,20 +233,22 @@ void MeshData::computeNormals(std::vector<Float3>& normals, std::vector<int32_t>
     }
   }
   std::vector<double> acc;
+  acc.reserve(nfv * 3);
+  normals.reserve(nfv);
   std::vector<int32_t> groupId(nfv, -1);
   for (size_t fv = 0; fv < nfv; ++fv) {
     bool user = !userNormals.empty() && userNormals[fv].x < kNoNormal * 0.5f;
     if (user) {
       normalIds[fv] = (int32_t)normals.size();
       normals.push_back(userNormals[fv]);
-      acc.insert(acc.end(), {0, 0, 0});
+      acc.resize(acc.size() + 3, 0.0);
       continue;
     }
     int32_t r = uf.find((int32_t)fv);
     if (groupId[r] < 0) {
       groupId[r] = (int32_t)normals.size();
       normals.push_back({});
-      acc.insert(acc.end(), {0, 0, 0});
+      acc.resize(acc.size() + 3, 0.0);
     }
     int32_t id = groupId[r];
     normalIds[fv] = id;
