@@ -470,6 +470,26 @@ TEST_F(MeshChannelFiles, ATextureAThousandNodesUpstreamIsFound) {
   EXPECT_EQ(Utf8(material->GetMaterialMap(1)->GetFileName()), "far.png");
 }
 
+TEST_F(MeshChannelFiles, SharedNormalsWeighFacesByAreaAndCornerAngle) {
+  // A 4 x 1 quad facing +z and a triangle of area 0.5 facing +x meet at the soft edge from
+  // (0, 0, 0) to (0, 1, 0), both with a right angle at the origin: the normal there leans
+  // 4 : 0.5 towards the quad, where counting faces alike would give 1 : 1.
+  ScenePtr scene = Read(kFixtures / "normals.ma");
+  ASSERT_NE(scene, nullptr);
+  C3DGeomObject* geometry = Geometry(scene.get(), "foldShape");
+  ASSERT_NE(geometry, nullptr);
+  CSpecNormalChannel* channel = geometry->GetChannels()->GetSpecNormalChannel();
+  ASSERT_NE(channel, nullptr);
+  const std::vector<int> quad = Corners(channel->GetNormalFaceList(), 0);
+  const std::vector<int> triangle = Corners(channel->GetNormalFaceList(), 1);
+  ASSERT_EQ(quad.size(), 4u);
+  ASSERT_EQ(triangle.size(), 3u);
+  EXPECT_EQ(quad[0], triangle[0]) << "the origin's corners share a normal across the soft edge";
+  const C3DVector& n = (*channel->GetNormalVectorList())[static_cast<UINT>(quad[0])];
+  EXPECT_NEAR(n.x / n.z, 0.125f, 1e-4);
+  EXPECT_NEAR(n.y, 0.0f, 1e-5);
+}
+
 TEST_F(MeshChannelFiles, JsonKeepsEveryChannelSetNameAndMaterialMap) {
   for (const char* name : {"uv_sets.ma", "colour_sets.ma", "normals.ma", "materials.ma", "mirrored.ma"}) {
     SCOPED_TRACE(name);
