@@ -56,19 +56,21 @@ class Influences {
     const Mat4 b = inMatrix(m_ctx, m_skin, m_pm.withIndex(j));
     Mat4 m = inMatrix(m_ctx, m_skin, m_ma.withIndex(j), &haveMa);
     const PlugRef* src = scene.connections().sourceOf(PlugRef{&m_skin, m_ma.withIndex(j)});
-    std::string driven;
-    const bool fromGraph = src && src->node &&
-                           (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driven)
-                                                       : (driven = src->node->name(), true));
-    if (fromGraph) {
-      // The pose of a joint driven by the graph (or a matrix from a node the evaluator
-      // does not compute) is not in the file: the influence holds its bind pose.
+    std::string driverType, driver;
+    const bool unknownPose =
+        src && src->node &&
+        (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driverType, &driver)
+                                    : !evaluableSource(*src->node, src->path) &&
+                                          (driverType = src->node->typeName(), driver = src->node->name(), true));
+    if (unknownPose) {
+      // The pose a node the evaluator does not compute gives is not in the file: the
+      // influence holds its bind pose.
       bool ok = true;
       m = b.inverse(&ok);
       haveMa = ok;
       warnOnce(scene, "driven:" + m_skin.name(),
-               m_skin.name() + ": joints are driven by animation or constraints (" + driven +
-                   "); the skin reads at its bind pose.");
+               m_skin.name() + ": joints are driven by " + driverType + " nodes (" + driver +
+                   "), which are not evaluated; the skin reads at its bind pose.");
     }
     if (!haveMa) {
       warnOnce(scene, "joint:" + m_skin.name(),
