@@ -141,8 +141,10 @@ bool solve(Scene& scene, const Chain& c, Vec3& startR, Vec3& middleR) {
     return std::acos(std::clamp(dot(normalized(x), normalized(y)), -1.0, 1.0));
   };
   Vec3 bend = normalized(cross(v1, v2));
+  // A straight chain bends towards the pole.
   if (length(bend) == 0) bend = normalized(cross(pole, v1));
-  if (length(bend) == 0) return false;
+  if (length(bend) == 0) bend = normalized(cross(v1, {0, 0, 1}));
+  if (length(bend) == 0) bend = normalized(cross(v1, {0, 1, 0}));
   const Mat4 bendRot = axisAngle(bend, angle(n1, n2) - angle(v1, v2));
   const Vec3 v2b = transformVector(bendRot, v2);
   const Vec3 xo = normalized(add(v1, v2b)), zo = bend, zn = normalized(cross(pole, u));
