@@ -231,7 +231,8 @@ Value pull(State& st, Scene& scene, Node& n, const PlugPath& p) {
   bool connected = false;
   Value v = pullConnected(st, scene, n, p, connected);
   if (connected) return v;
-  if (!isComputed(p)) return n.getValue(p);
+  // A stored compound takes the values of its connected children (t from tx, ty, tz).
+  if (!isComputed(p)) return drivenValue(n, p);
   const ComputeFn* fn = builtinOutput(n, p);
   if (!fn) fn = computeFor(n.type());
   if (!fn) {
