@@ -5,6 +5,7 @@
 
 #include "engine/Report.h"
 #include "engine/Schemas.h"
+#include "engine/TransformMath.h"
 #include "ma/MaReader.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,10 @@ TEST(SkinCluster, JointsDrivenByANodeNotEvaluatedHoldTheirBindPose) {
   auto scene = readScene(rigScene(r));
   expectPoints(*mesh(*scene, "bodyShape"), kStrip);
   EXPECT_EQ(warningsWith(*scene, "bind pose"), 1u);
-  EXPECT_EQ(warningsWith(*scene, "expression"), 1u);
+  // The joint itself keeps its stored rotation (90 degrees), not the curve at input 0.
+  const mse::Mat4 local = mse::localMatrix(*scene->findNode("joint2"));
+  EXPECT_NEAR(local.at(0, 1), 1, 1e-9);
+  EXPECT_EQ(warningsWith(*scene, "Cannot evaluate expression"), 1u);
 }
 
 TEST(SkinCluster, MatrixFromANodeNotEvaluatedHoldsTheBindPose) {

@@ -8,18 +8,37 @@
 #include "eval/IkSolvers.h"
 #include "eval/PoseDriven.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mse {
 
 namespace {
 
+// The first node feeding src (src itself, or a DG node upstream of it, up to a small
+// bound) the evaluator cannot compute; DAG nodes end the walk (their channels are
+// checked when they are read).
+const Node* unevaluableUpstream(const Scene& scene, const Node& src, const PlugPath& path) {
+  if (!eval::evaluableSource(src, path)) return &src;
+  if (src.type()->isDag()) return nullptr;
+  std::vector<const Node*> queue{&src};
+  for (size_t qi = 0; qi < queue.size() && queue.size() < 64; ++qi)
+    for (const Connection& c : scene.connections().connectionsOf(queue[qi])) {
+      if (c.dst.node != queue[qi] || !c.src.node) continue;
+      if (!eval::evaluableSource(*c.src.node, c.src.path)) return c.src.node;
+      if (!c.src.node->type()->isDag() && std::find(queue.begin(), queue.end(), c.src.node) == queue.end())
+        queue.push_back(c.src.node);
+    }
+  return nullptr;
+}
+
 // The evaluated value of one connected plug, or empty when it is not to be used.
 Value pulled(Scene& scene, Node& n, const PlugPath& p, const PlugRef& src) {
   if (!src.node || !src.node->alive()) return {};
-  if (!eval::evaluableSource(*src.node, src.path)) {
-    eval::warnOnce(scene, "driver:" + src.node->typeName(),
-                   "Cannot evaluate " + src.node->typeName() + " nodes (" + src.node->name() +
+  if (const Node* bad = unevaluableUpstream(scene, *src.node, src.path)) {
+    eval::warnOnce(scene, "driver:" + bad->typeName(),
+                   "Cannot evaluate " + bad->typeName() + " nodes (" + bad->name() +
                        "): the channels they drive keep their stored values.");
     return {};
   }
