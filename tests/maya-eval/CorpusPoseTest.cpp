@@ -9,7 +9,9 @@
 #include "engine/Node.h"
 #include "engine/Report.h"
 #include "engine/Schemas.h"
+#include "engine/TypedData.h"
 #include "eval/Evaluator.h"
+#include "eval/Inputs.h"
 #include "eval/PoseDriven.h"
 
 #include "../support/CorpusParams.h"
@@ -179,4 +181,41 @@ TEST(CorpusPoseSummary, DrivenRigs) {
               c.deformed, c.driven, c.posed, c.bind, c.noGeometry);
   for (const auto& [t, n] : c.blockers) std::printf("  kept at bind pose by %s: %d meshes\n", t.c_str(), n);
   EXPECT_EQ(c.posed + c.bind + c.noGeometry, c.driven);
+}
+
+// Rigs saved at their bind pose: every influence, driven by curves, driven keys, unit
+// conversions, constraints and IK as these files hold them, evaluates to the inverse of
+// its bind pre-matrix (what Maya wrote when binding), so the evaluated rig is the one
+// Maya had.
+TEST(CorpusBindPose, RigsSavedAtBindPoseEvaluateToIt) {
+  const char* files[] = {"donkey_model.ma", "donkey_wings_model.ma", "grunkald_latest.ma", "grunkald_latest.mb",
+                         "raccoon_rig.ma", "ribbon_constrain_locators.ma"};
+  if (!fs::exists(fs::path(SKV_CORPUS_DIR) / files[0])) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
+  size_t checked = 0;
+  for (const char* f : files) {
+    SCOPED_TRACE(f);
+    auto scene = openCorpusScene(f);
+    ASSERT_TRUE(scene);
+    for (mse::Node* skin : scene->nodes()) {
+      if (skin->typeName() != "skinCluster") continue;
+      for (int32_t j : mse::eval::usedIndices(*scene, *skin, mse::eval::plugPath(*skin, {{"ma", -1}}))) {
+        const mse::PlugPath ma = mse::eval::plugPath(*skin, {{"ma", j}}), pm = mse::eval::plugPath(*skin, {{"pm", j}});
+        const mse::PlugRef* src = scene->connections().sourceOf(mse::PlugRef{skin, ma});
+        if (!src || !drivenChain(*scene, src->node)) continue;
+        auto matrixOf = [](const mse::Value& v) {
+          mse::Mat4 m;
+          if (const auto* d = std::get_if<mse::DataPtr>(&v))
+            if (auto md = mse::dataAs<mse::MatrixData>(*d, mse::DataKind::Matrix)) m.m = md->m;
+          return m;
+        };
+        const mse::Mat4 now = matrixOf(mse::evaluate(*scene, *skin, ma));
+        const mse::Mat4 bind = matrixOf(skin->getValue(pm)).inverse();
+        for (int k = 0; k < 16; ++k)
+          EXPECT_NEAR(now.m[size_t(k)], bind.m[size_t(k)], k >= 12 ? 1e-3 : 1e-5) << src->node->name() << " element " << k;
+        ++checked;
+      }
+    }
+  }
+  std::printf("%zu graph-driven influences at their bind pose\n", checked);
+  EXPECT_GT(checked, 100u);
 }
