@@ -140,6 +140,11 @@ TEST(Constraints, WeightsOffsetsAndKinds) {
                                            "\tsetAttr \".o\" -type \"double3\" 0 0 10 ;\n" + target("k", 0, "a", true) +
                                            target("k", 1, "b", true) + constrained("k", "box", false, true),
        55, {0, 0, 0}},
+      // w1 fed by a node not evaluated: its stored weight (3) stands
+      {"point, weight from a node not evaluated", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights("k", {1, 3}) +
+                              target("k", 0, "a", false) + target("k", 1, "b", false) + constrained("k", "box", true, false) +
+                              "createNode reverse -n \"rev\";\nconnectAttr \"rev.ox\" \"k.w1\";\n",
+       0, {3, 0, 0}},
       // no weight at all: the rest position
       {"point at rest", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights("k", {0}) +
                             "\tsetAttr \".rst\" -type \"double3\" 7 0 0 ;\n" + target("k", 0, "b", false) +

@@ -16,13 +16,22 @@ namespace mse {
 
 namespace {
 
-// The first node feeding src (src itself, or a DG node upstream of it, up to a small
-// bound) the evaluator cannot compute; DAG nodes end the walk (their channels are
-// checked when they are read).
-const Node* unevaluableUpstream(const Scene& scene, const Node& src, const PlugPath& path) {
-  if (!eval::evaluableSource(src, path)) return &src;
-  if (src.type()->isDag()) return nullptr;
-  std::vector<const Node*> queue{&src};
+// The first node feeding src the evaluator cannot compute: along plugs that pass a
+// connected value on (a constraint's weight attribute fed by a utility node), then
+// through the DG nodes upstream, up to a small bound. DAG nodes' own channels end the
+// walk (they are checked when they are read). `keep` becomes the plug whose stored
+// value stands in: the last one on that chain before the node found.
+const Node* unevaluableUpstream(const Scene& scene, const PlugRef& src, PlugRef& keep) {
+  PlugRef cur = src;
+  for (int i = 0; i < 64; ++i) {
+    if (!eval::evaluableSource(*cur.node, cur.path)) return cur.node;
+    const PlugRef* up = scene.connections().sourceOf(cur);
+    if (!up || !up->node) break;
+    keep = cur;
+    cur = *up;
+  }
+  if (cur.node->type()->isDag()) return nullptr;
+  std::vector<const Node*> queue{cur.node};
   for (size_t qi = 0; qi < queue.size() && queue.size() < 64; ++qi)
     for (const Connection& c : scene.connections().connectionsOf(queue[qi])) {
       if (c.dst.node != queue[qi] || !c.src.node) continue;
@@ -36,11 +45,12 @@ const Node* unevaluableUpstream(const Scene& scene, const Node& src, const PlugP
 // The evaluated value of one connected plug, or empty when it is not to be used.
 Value pulled(Scene& scene, Node& n, const PlugPath& p, const PlugRef& src) {
   if (!src.node || !src.node->alive()) return {};
-  if (const Node* bad = unevaluableUpstream(scene, *src.node, src.path)) {
+  PlugRef keep{&n, p};
+  if (const Node* bad = unevaluableUpstream(scene, src, keep)) {
     eval::warnOnce(scene, "driver:" + bad->typeName(),
                    "Cannot evaluate " + bad->typeName() + " nodes (" + bad->name() +
                        "): the channels they drive keep their stored values.");
-    return {};
+    return keep.node->getValue(keep.path);
   }
   return evaluate(scene, n, p);
 }
