@@ -73,7 +73,7 @@ std::string constrained(const char* cons, const char* node, bool translate, bool
   return s;
 }
 
-std::string weights(const char* cons, std::initializer_list<double> w) {
+std::string weights(std::initializer_list<double> w) {
   std::string s;
   int i = 0;
   for (double x : w) {
@@ -81,7 +81,6 @@ std::string weights(const char* cons, std::initializer_list<double> w) {
     s += "\taddAttr -ci true -k true -sn \"" + sn + "\" -ln \"target" + sn + "\" -dv 1 -min 0 -at \"double\";\n";
     s += "\tsetAttr \"." + sn + "\" " + std::to_string(x) + ";\n";
   }
-  (void)cons;
   return s;
 }
 
@@ -107,7 +106,7 @@ TEST(Constraints, ParentConstrainedChain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string s = std::string(kTarget) + joint("j1", nullptr, 0) + joint("j2", "j1", 2) + joint("j3", "j2", 2);
-    s += "createNode parentConstraint -n \"pc\" -p \"j1\";\n" + weights("pc", {1}) + c.extra;
+    s += "createNode parentConstraint -n \"pc\" -p \"j1\";\n" + weights({1}) + c.extra;
     s += target("pc", 0, "target", true) + constrained("pc", "j1", true, true);
     auto scene = readScene(s);
     expectPose(world(*scene, "j1"), 90, c.j1);
@@ -128,25 +127,25 @@ TEST(Constraints, WeightsOffsetsAndKinds) {
     std::array<double, 3> t;
   } cases[] = {
       // weights 1 and 3: three quarters of the way to b
-      {"point, weighted", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights("k", {1, 3}) +
+      {"point, weighted", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({1, 3}) +
                               target("k", 0, "a", false) + target("k", 1, "b", false) + constrained("k", "box", true, false),
        0, {3, 0, 0}},
-      {"point, offset", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights("k", {1}) +
+      {"point, offset", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({1}) +
                             "\tsetAttr \".o\" -type \"double3\" 0 1 0 ;\n" + target("k", 0, "b", false) +
                             constrained("k", "box", true, false),
        0, {4, 1, 0}},
       // halfway between 0 and 90 degrees, then the offset's 10 more
-      {"orient, weighted with offset", "createNode orientConstraint -n \"k\" -p \"box\";\n" + weights("k", {1, 1}) +
+      {"orient, weighted with offset", "createNode orientConstraint -n \"k\" -p \"box\";\n" + weights({1, 1}) +
                                            "\tsetAttr \".o\" -type \"double3\" 0 0 10 ;\n" + target("k", 0, "a", true) +
                                            target("k", 1, "b", true) + constrained("k", "box", false, true),
        55, {0, 0, 0}},
       // w1 fed by a node not evaluated: its stored weight (3) stands
-      {"point, weight from a node not evaluated", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights("k", {1, 3}) +
+      {"point, weight from a node not evaluated", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({1, 3}) +
                               target("k", 0, "a", false) + target("k", 1, "b", false) + constrained("k", "box", true, false) +
                               "createNode reverse -n \"rev\";\nconnectAttr \"rev.ox\" \"k.w1\";\n",
        0, {3, 0, 0}},
       // no weight at all: the rest position
-      {"point at rest", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights("k", {0}) +
+      {"point at rest", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({0}) +
                             "\tsetAttr \".rst\" -type \"double3\" 7 0 0 ;\n" + target("k", 0, "b", false) +
                             constrained("k", "box", true, false),
        0, {7, 0, 0}},
@@ -163,10 +162,10 @@ TEST(Constraints, AimAndScale) {
   std::string s =
       "createNode transform -n \"goal\";\n\tsetAttr \".t\" -type \"double3\" 0 0 -5 ;\n\tsetAttr \".s\" -type \"double3\" 2 3 4 ;\n"
       "createNode transform -n \"box\";\n"
-      "createNode aimConstraint -n \"k\" -p \"box\";\n" + weights("k", {1}) + target("k", 0, "goal", false) +
+      "createNode aimConstraint -n \"k\" -p \"box\";\n" + weights({1}) + target("k", 0, "goal", false) +
       constrained("k", "box", false, true) + "connectAttr \"box.t\" \"k.ct\";\n"
       "createNode transform -n \"crate\";\n"
-      "createNode scaleConstraint -n \"sc\" -p \"crate\";\n" + weights("sc", {1}) +
+      "createNode scaleConstraint -n \"sc\" -p \"crate\";\n" + weights({1}) +
       "connectAttr \"goal.s\" \"sc.tg[0].ts\";\nconnectAttr \"goal.pm\" \"sc.tg[0].tpm\";\n"
       "connectAttr \"sc.w0\" \"sc.tg[0].tw\";\nconnectAttr \"crate.pim\" \"sc.cpim\";\n"
       "connectAttr \"sc.csx\" \"crate.sx\";\nconnectAttr \"sc.csy\" \"crate.sy\";\nconnectAttr \"sc.csz\" \"crate.sz\";\n";
@@ -194,7 +193,7 @@ std::string ikChain(const std::string& jointRotations, const std::string& handle
        handleExtra +
        "connectAttr \"j1.msg\" \"ikHandle1.hsj\";\nconnectAttr \"effector1.hp\" \"ikHandle1.hee\";\n"
        "connectAttr \"ikRPsolver.msg\" \"ikHandle1.hsv\";\n"
-       "createNode poleVectorConstraint -n \"pv1\" -p \"ikHandle1\";\n" + weights("pv1", {1}) +
+       "createNode poleVectorConstraint -n \"pv1\" -p \"ikHandle1\";\n" + weights({1}) +
        target("pv1", 0, "pole", false) +
        "connectAttr \"j1.pm\" \"pv1.ps\";\nconnectAttr \"j1.t\" \"pv1.crp\";\nconnectAttr \"ikHandle1.pim\" \"pv1.cpim\";\n"
        "connectAttr \"pv1.ctx\" \"ikHandle1.pvx\";\nconnectAttr \"pv1.cty\" \"ikHandle1.pvy\";\nconnectAttr \"pv1.ctz\" \"ikHandle1.pvz\";\n";
@@ -251,10 +250,10 @@ TEST(RigBadInput, CyclesAndDeepChainsEnd) {
   // finite, without hanging.
   std::string s =
       "createNode transform -n \"p\";\ncreateNode transform -n \"q\";\n"
-      "createNode pointConstraint -n \"kp\" -p \"p\";\n" + weights("kp", {1}) + target("kp", 0, "q", false) +
-      constrained("kp", "p", true, false) + "createNode pointConstraint -n \"kq\" -p \"q\";\n" + weights("kq", {1}) +
+      "createNode pointConstraint -n \"kp\" -p \"p\";\n" + weights({1}) + target("kp", 0, "q", false) +
+      constrained("kp", "p", true, false) + "createNode pointConstraint -n \"kq\" -p \"q\";\n" + weights({1}) +
       target("kq", 0, "p", false) + constrained("kq", "q", true, false);
-  s += ikChain("", "") + "createNode pointConstraint -n \"kh\" -p \"ikHandle1\";\n" + weights("kh", {1}) +
+  s += ikChain("", "") + "createNode pointConstraint -n \"kh\" -p \"ikHandle1\";\n" + weights({1}) +
        target("kh", 0, "j3", false) + constrained("kh", "ikHandle1", true, false);
   s += "createNode joint -n \"d0\";\ncreateNode animCurveTL -n \"d0_tx\";\n\tsetAttr -s 2 \".ktv[0:1]\"  0 0 10 10;\n"
        "connectAttr \"d0_tx.o\" \"d0.tx\";\nselect -ne :time1;\n\tsetAttr \".o\" 5;\n";

@@ -172,8 +172,18 @@ void declareIk() {
   type("ikRPsolver", "ikSolver", MFn::kDependencyNode);
 }
 
+// Character sets pass the values their members' curves give on to the members.
+void declareCharacter() {
+  NodeType* ch = type("character", "objectSet", MFn::kDependencyNode);
+  add(ch, {makeAttr("linearValues", "lv", DataKind::DoubleLinear, true),
+           makeAttr("angularValues", "av", DataKind::DoubleAngle, true),
+           makeAttr("unitlessValues", "uv", DataKind::Double, true), makeAttr("timeValues", "tv", DataKind::Time, true),
+           data("animationMapping", "am", DataKind::OpaqueData)});
+}
+
 void declareAnimTypes() {
   declareCurves();
+  declareCharacter();
   declareBlends();
   declareConstraints();
   declareIk();

@@ -38,9 +38,13 @@ bool poseDrivenByGraph(const Scene& scene, const Node& dagNode, std::string* dri
   for (size_t qi = 0; qi < queue.size() && seen.size() < kMaxVisited; ++qi) {
     const Node* n = queue[qi];
     const bool dag = n->type()->isDag();
+    // Of plain transforms only the local channels matter; constraints are followed
+    // through all their inputs (targets, weights).
+    bool computed = false;
+    for (const NodeType* t = n->type(); t && !computed; t = t->parent) computed = findCompute(t->name) != nullptr;
     for (const Connection& c : scene.connections().connectionsOf(n)) {
       if (c.dst.node != n || c.dst.path.empty() || !c.dst.path.steps[0].attr || !c.src.node) continue;
-      if (dag && !isLocalMatrixAttr(c.dst.path.steps[0].attr->shortName)) continue;
+      if (dag && !computed && !isLocalMatrixAttr(c.dst.path.steps[0].attr->shortName)) continue;
       if (!evaluableSource(*c.src.node, c.src.path)) {
         if (driverType) *driverType = c.src.node->typeName();
         if (driver) *driver = c.src.node->name();
