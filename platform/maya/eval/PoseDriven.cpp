@@ -32,7 +32,9 @@ bool evaluableSource(const Node& src, const PlugPath& path) {
   return true;  // a stored attribute: read as the file holds it
 }
 
-bool poseDrivenByGraph(const Scene& scene, const Node& dagNode, std::string* driverType, std::string* driver) {
+bool poseDrivenByGraph(const Scene& scene, const Node& dagNode, std::string* driverType, std::string* driver,
+                       std::unordered_set<const Node*>* clean) {
+  if (clean && clean->count(&dagNode)) return false;
   std::vector<const Node*> queue{&dagNode};
   std::unordered_set<const Node*> seen{&dagNode};
   for (size_t qi = 0; qi < queue.size() && seen.size() < kMaxVisited; ++qi) {
@@ -50,11 +52,13 @@ bool poseDrivenByGraph(const Scene& scene, const Node& dagNode, std::string* dri
         if (driver) *driver = c.src.node->name();
         return true;
       }
-      if (seen.insert(c.src.node).second) queue.push_back(c.src.node);
+      if ((!clean || !clean->count(c.src.node)) && seen.insert(c.src.node).second) queue.push_back(c.src.node);
     }
-    if (dag && !n->parents().empty() && n->parents()[0] != scene.world() && seen.insert(n->parents()[0]).second)
-      queue.push_back(n->parents()[0]);
+    const Node* parent = dag && !n->parents().empty() ? n->parents()[0] : nullptr;
+    if (parent && parent != scene.world() && (!clean || !clean->count(parent)) && seen.insert(parent).second)
+      queue.push_back(parent);
   }
+  if (clean && seen.size() < kMaxVisited) clean->insert(seen.begin(), seen.end());
   return false;
 }
 

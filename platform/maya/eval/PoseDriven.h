@@ -7,12 +7,16 @@
 #include "engine/Scene.h"
 
 #include <string>
+#include <unordered_set>
 
 namespace mse::eval {
 
 // The type and name of the first such driver go to `driverType` / `driver` when given.
+// `clean`, when given, holds nodes known to have no such driver upstream: the walk skips
+// them and adds what it finds clean, so that walks from many joints of one rig stay
+// linear in its size.
 bool poseDrivenByGraph(const Scene& scene, const Node& dagNode, std::string* driverType = nullptr,
-                       std::string* driver = nullptr);
+                       std::string* driver = nullptr, std::unordered_set<const Node*>* clean = nullptr);
 
 // Whether the evaluator computes (or reads as stored) the value of src's plug.
 bool evaluableSource(const Node& src, const PlugPath& path);

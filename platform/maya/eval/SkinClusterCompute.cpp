@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace mse::eval {
 namespace {
@@ -59,7 +60,7 @@ class Influences {
     std::string driverType, driver;
     const bool unknownPose =
         src && src->node &&
-        (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driverType, &driver)
+        (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driverType, &driver, &m_clean)
                                     : !evaluableSource(*src->node, src->path) &&
                                           (driverType = src->node->typeName(), driver = src->node->name(), true));
     if (unknownPose) {
@@ -98,6 +99,7 @@ class Influences {
   PlugPath m_pm, m_ma;
   Mat4 m_g, m_gInv;
   std::unordered_map<int32_t, Entry> m_cache;
+  std::unordered_set<const Node*> m_clean;  // rig nodes without drivers that are not evaluated
 };
 
 constexpr int64_t kLinear = 0, kDualQuaternion = 1, kWeightBlended = 2;
