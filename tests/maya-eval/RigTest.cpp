@@ -221,6 +221,18 @@ TEST(Ik, TwoBoneChainWithAPoleVector) {
   }
 }
 
+TEST(Ik, SingleChainSolverKeepsTheChainsPlane) {
+  // The same chain bent upwards as stored, a pole target below: the single-chain solver
+  // ignores the pole and bends in the chain's own plane, upwards.
+  std::string s = ikChain("setAttr \"j1.r\" -type \"double3\" 0 0 45 ;\nsetAttr \"j2.r\" -type \"double3\" 0 0 -90 ;\n", "");
+  const std::string rp = "createNode ikRPsolver", below = "\tsetAttr \".t\" -type \"double3\" 1 5 0 ;";
+  s.replace(s.find(rp), rp.size(), "createNode ikSCsolver");
+  s.replace(s.find(below), below.size(), "\tsetAttr \".t\" -type \"double3\" 1 -5 0 ;");
+  auto scene = readScene(s);
+  expectPose(world(*scene, "j1"), 30, {0, 0, 0}, 1e-6);
+  expectPose(world(*scene, "j3"), -30, {2 * std::sqrt(3.0), 0, 0}, 1e-6);
+}
+
 TEST(Ik, OutOfReachStretchesTowardsTheHandleAndBlendsWithFk) {
   // A handle at (0, 10, 0) is past the chain's reach of 4: the chain lies straight
   // towards it. With ikBlend 0 the stored rotations stand.
