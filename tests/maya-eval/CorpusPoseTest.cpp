@@ -1,7 +1,8 @@
 // On the corpus: skinned and blend-shaped meshes whose joints or weights are driven by
 // the graph (curves, constraints, blends, IK) read in their evaluated pose, finite; the
-// ones driven by nodes the evaluator does not compute read at their bind pose. The
-// summary counts both and names the driver types that keep meshes at bind pose.
+// ones driven by nodes the evaluator does not compute, or in scenes whose linear unit is
+// not centimetres, read at their bind pose. The summary counts both and names what keeps
+// meshes at bind pose.
 #include "EvalFixture.h"
 
 #include "engine/Evaluate.h"
@@ -122,6 +123,8 @@ void countPoses(mse::Scene& scene, Counts& c, const std::string& file) {
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << file << ": " << m->name();
     if (!driven) continue;
     ++c.driven;
+    if (blocker.empty() && scene.linearUnit != "centimeter" && scene.linearUnit != "cm")
+      blocker = "its scene's linear unit (" + scene.linearUnit + ")";
     if (mesh->points.empty()) {
       ++c.noGeometry;  // its history holds node types not computed
       continue;
@@ -133,7 +136,7 @@ void countPoses(mse::Scene& scene, Counts& c, const std::string& file) {
     } else {
       ++c.bind;
       ++c.blockers[blocker];
-      std::printf("  %s: %s reads at bind pose, driven by %s\n", file.c_str(), m->name().c_str(), blocker.c_str());
+      std::printf("  %s: %s reads at bind pose, kept there by %s\n", file.c_str(), m->name().c_str(), blocker.c_str());
     }
   }
 }

@@ -150,6 +150,19 @@ TEST(SkinCluster, JointsDrivenByACurveTakeTheirEvaluatedPose) {
   EXPECT_EQ(warningsWith(*scene, "bind pose"), 0u);
 }
 
+TEST(SkinCluster, GraphPosesInOtherLinearUnitsHoldTheBindPose) {
+  // In metres the points read in metres and the joints in centimetres: the curve's pose
+  // would tear the mesh, so the skin reads as bound, with one warning.
+  Rig r;
+  r.joint2 = "";
+  r.extra = "currentUnit -l meter -a degree -t film;\n"
+            "createNode animCurveTA -n \"joint2_rotateZ\";\n\tsetAttr -s 2 \".ktv[0:1]\"  1 0 11 90;\n"
+            "select -ne :time1;\n\tsetAttr \".o\" 11;\nconnectAttr \"joint2_rotateZ.o\" \"joint2.rz\";\n";
+  auto scene = readScene(rigScene(r));
+  expectPoints(*mesh(*scene, "bodyShape"), kStrip);
+  EXPECT_EQ(warningsWith(*scene, "linear unit is meter"), 1u);
+}
+
 TEST(SkinCluster, JointsDrivenByANodeNotEvaluatedHoldTheirBindPose) {
   // An expression drives joint2 through a curve's input: its pose is not in the file,
   // so the skin reads as bound, with one warning naming the node type.

@@ -32,6 +32,18 @@ bool evaluableSource(const Node& src, const PlugPath& path) {
   return true;  // a stored attribute: read as the file holds it
 }
 
+bool poseDrivenByChannels(const Scene& scene, const Node& dagNode) {
+  const Node* n = &dagNode;
+  for (size_t guard = 0; n && n != scene.world() && guard < 100000; ++guard) {
+    for (const Connection& c : scene.connections().connectionsOf(n))
+      if (c.dst.node == n && !c.dst.path.empty() && c.dst.path.steps[0].attr &&
+          isLocalMatrixAttr(c.dst.path.steps[0].attr->shortName))
+        return true;
+    n = n->parents().empty() ? nullptr : n->parents()[0];
+  }
+  return false;
+}
+
 bool poseDrivenByGraph(const Scene& scene, const Node& dagNode, std::string* driverType, std::string* driver,
                        std::unordered_set<const Node*>* clean) {
   if (clean && clean->count(&dagNode)) return false;

@@ -18,6 +18,10 @@ namespace mse::eval {
 bool poseDrivenByGraph(const Scene& scene, const Node& dagNode, std::string* driverType = nullptr,
                        std::string* driver = nullptr, std::unordered_set<const Node*>* clean = nullptr);
 
+// Whether a local transform channel of the node or of a node above it has an incoming
+// connection at all.
+bool poseDrivenByChannels(const Scene& scene, const Node& dagNode);
+
 // Whether the evaluator computes (or reads as stored) the value of src's plug.
 bool evaluableSource(const Node& src, const PlugPath& path);
 

@@ -63,15 +63,25 @@ class Influences {
         (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driverType, &driver, &m_clean)
                                     : !evaluableSource(*src->node, src->path) &&
                                           (driverType = src->node->typeName(), driver = src->node->name(), true));
-    if (unknownPose) {
+    // Scenes in other linear units hold mesh points in the file's unit but joint
+    // matrices in centimetres: a pose from the graph would mix the two.
+    const bool otherUnits = scene.linearUnit != "centimeter" && scene.linearUnit != "cm";
+    const bool fromGraph = src && src->node && src->node->type()->isDag() && otherUnits &&
+                           !unknownPose && poseDrivenByChannels(scene, *src->node);
+    if (unknownPose || fromGraph) {
       // The pose a node the evaluator does not compute gives is not in the file: the
       // influence holds its bind pose.
       bool ok = true;
       m = b.inverse(&ok);
       haveMa = ok;
-      warnOnce(scene, "driven:" + m_skin.name(),
-               m_skin.name() + ": joints are driven by " + driverType + " nodes (" + driver +
-                   "), which are not evaluated; the skin reads at its bind pose.");
+      if (unknownPose)
+        warnOnce(scene, "driven:" + m_skin.name(),
+                 m_skin.name() + ": joints are driven by " + driverType + " nodes (" + driver +
+                     "), which are not evaluated; the skin reads at its bind pose.");
+      else
+        warnOnce(scene, "units:" + m_skin.name(),
+                 m_skin.name() + ": the scene's linear unit is " + scene.linearUnit +
+                     ", in which its points are read while joints are in centimetres; the skin reads at its bind pose.");
     }
     if (!haveMa) {
       warnOnce(scene, "joint:" + m_skin.name(),
