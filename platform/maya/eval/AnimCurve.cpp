@@ -56,7 +56,9 @@ double currentTime(EvalContext& ctx) {
 
 bool animCurve(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   Scene& scene = ctx.scene();
-  const bool timeInput = n.typeName().size() > 9 && n.typeName()[9] == 'T';
+  // animCurveT* take time, animCurveU* (driven keys) a number.
+  const std::string_view type = n.typeName();
+  const bool timeInput = type.size() > 9 && type.substr(0, 10) == "animCurveT";
   double input = 0;
   PlugPath in = plugPath(n, {{"i", -1}});
   if (timeInput && (in.empty() || !scene.connections().sourceOf(PlugRef{&n, in}))) input = currentTime(ctx);
