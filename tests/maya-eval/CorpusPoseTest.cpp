@@ -191,6 +191,13 @@ TEST(CorpusPoseSummary, DrivenRigs) {
 // its bind pre-matrix (what Maya wrote when binding), so the evaluated rig is the one
 // Maya had.
 TEST(CorpusBindPose, RigsSavedAtBindPoseEvaluateToIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the per-file tests read the same scenes under the sanitizers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the per-file tests read the same scenes under the sanitizers";
+#endif
+#endif
   const char* files[] = {"donkey_model.ma", "donkey_wings_model.ma", "grunkald_latest.ma", "grunkald_latest.mb",
                          "raccoon_rig.ma", "ribbon_constrain_locators.ma"};
   if (!fs::exists(fs::path(SKV_CORPUS_DIR) / files[0])) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
