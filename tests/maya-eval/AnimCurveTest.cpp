@@ -3,8 +3,16 @@
 // nodes in a scene at its current time, in the file's units.
 #include "EvalFixture.h"
 
+#include "engine/Report.h"
+#include "engine/Schemas.h"
 #include "engine/TransformMath.h"
+#include "eval/AnimCurve.h"
 #include "eval/AnimCurveMath.h"
+#include "eval/Evaluator.h"
+#include "ma/MaReader.h"
+#include "mb/MbValueText.h"
+
+#include "../support/CorpusParams.h"
 
 #include <gtest/gtest.h>
 
@@ -185,3 +193,49 @@ TEST(AnimCurveNode, DrivenKeysThroughUnitConversion) {
 }
 
 }  // namespace
+
+// Files store the tangents Maya computed for spline and auto keys too: on every such key
+// of the corpus the slope computed here is the stored one (x in seconds).
+TEST(AnimCurveCorpus, ComputedTangentsMatchTheStoredOnes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "other corpus tests read the same scenes under the sanitizers";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "other corpus tests read the same scenes under the sanitizers";
+#endif
+#endif
+  const auto files = skvtest::corpusFileNames(SKV_CORPUS_DIR, {".ma"});
+  if (files.front().empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
+  size_t checked = 0;
+  for (const auto& f : files) {
+    mse::setLogEcho(false);
+    mse::ensureSchemas();
+    auto scene = mse::Scene::createForRead();
+    mse::Report r;
+    if (!ma::readMayaAscii(*scene, std::string(SKV_CORPUS_DIR) + "/" + f, r)) continue;
+    const double fps = mse::mb::framesPerSecond(scene->timeUnit);
+    for (mse::Node* n : scene->nodes()) {
+      if (n->typeName().rfind("animCurveT", 0) != 0) continue;
+      int64_t tan = kAuto;
+      mse::valueAsInt(n->getValue(mse::eval::plugPath(*n, {{"tan", -1}})), tan);
+      const mse::Value wgt = n->getValue(mse::eval::plugPath(*n, {{"wgt", -1}}));
+      if (const bool* w = std::get_if<bool>(&wgt); w && *w) continue;
+      const Curve c(mse::eval::curveKeys(*n, int(tan)), false, kConstant, kConstant, fps);
+      for (size_t i = 0; i < c.size(); ++i) {
+        const Key& k = c.key(i);
+        auto check = [&](int type, bool stored, double x, double y, double mine) {
+          if (!stored || (type != kSpline && type != kAuto && type != kLinear && type != kFlat && type != kClamped &&
+                          type != kPlateau))
+            return;
+          const double want = x != 0 ? y / (x * fps) : 1e12;
+          EXPECT_NEAR(mine, want, 1e-3 * (1 + std::abs(want))) << f << ": " << n->name() << " key " << i;
+          ++checked;
+        };
+        check(k.inType, k.hasIn, k.inX, k.inY, c.inSlope(i));
+        check(k.outType, k.hasOut, k.outX, k.outY, c.outSlope(i));
+      }
+    }
+  }
+  std::printf("%zu stored tangents of computed types checked\n", checked);
+  EXPECT_GT(checked, 100u);
+}

@@ -1,7 +1,7 @@
 // animCurve nodes: the value at their input, which for time curves without an input
 // connection is the scene's current time (time1.outTime, in the file's time unit, the
 // unit key times are written in).
-#include "eval/AnimCurveMath.h"
+#include "eval/AnimCurve.h"
 #include "eval/Evaluator.h"
 #include "eval/Inputs.h"
 
@@ -19,7 +19,9 @@ double numberAt(const Node& n, const PlugPath& array, int32_t i, double fallback
   return valueAsDouble(n.getValue(e), d) ? d : fallback;
 }
 
-std::vector<anim::Key> keysOf(Node& n, int defaultType) {
+}  // namespace
+
+std::vector<anim::Key> curveKeys(const Node& n, int defaultType) {
   std::vector<anim::Key> keys;
   const PlugPath ktv = plugPath(n, {{"ktv", -1}});
   if (ktv.empty()) return keys;
@@ -33,9 +35,12 @@ std::vector<anim::Key> keysOf(Node& n, int defaultType) {
     const PlugPath e = ktv.withIndex(i);
     if (!valueAsDouble(n.getValue(e.child(kt)), k.time)) k.time = NAN;
     if (!valueAsDouble(n.getValue(e.child(kv)), k.value)) k.value = NAN;
-    k.inType = int(numberAt(n, kit, i, defaultType));
-    k.outType = int(numberAt(n, kot, i, defaultType));
+    // Keys without a stored type take the curve's.
     bool hx = false, hy = false;
+    k.inType = int(numberAt(n, kit, i, defaultType, &hx));
+    if (!hx) k.inType = defaultType;
+    k.outType = int(numberAt(n, kot, i, defaultType, &hx));
+    if (!hx) k.outType = defaultType;
     k.inX = numberAt(n, kix, i, 1, &hx);
     k.inY = numberAt(n, kiy, i, 0, &hy);
     k.hasIn = hx || hy;
@@ -46,6 +51,8 @@ std::vector<anim::Key> keysOf(Node& n, int defaultType) {
   }
   return keys;
 }
+
+namespace {
 
 double currentTime(EvalContext& ctx) {
   Node* t = ctx.scene().findNode("time1");
@@ -64,7 +71,7 @@ bool animCurve(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   if (timeInput && (in.empty() || !scene.connections().sourceOf(PlugRef{&n, in}))) input = currentTime(ctx);
   else input = inDouble(ctx, n, "i", 0);
   const int tan = int(inInt(ctx, n, "tan", anim::kAuto));
-  const anim::Curve curve(keysOf(n, tan), inBool(ctx, n, "wgt", false), int(inInt(ctx, n, "pre", 0)),
+  const anim::Curve curve(curveKeys(n, tan), inBool(ctx, n, "wgt", false), int(inInt(ctx, n, "pre", 0)),
                           int(inInt(ctx, n, "pst", 0)), timeInput ? mb::framesPerSecond(scene.timeUnit) : 1.0);
   if (curve.dropped())
     warnOnce(scene, "keys:" + n.name(),

@@ -33,6 +33,10 @@ class Curve {
   double evaluate(double input) const;
   size_t size() const { return m_keys.size(); }
   size_t dropped() const { return m_dropped; }
+  // Key i after sorting, and its in and out slopes (value per input unit).
+  const Key& key(size_t i) const { return m_keys[i]; }
+  double inSlope(size_t i) const { return m_tan[i].inDx > 0 ? m_tan[i].inDy / m_tan[i].inDx : 0; }
+  double outSlope(size_t i) const { return m_tan[i].outDx > 0 ? m_tan[i].outDy / m_tan[i].outDx : 0; }
 
  private:
   struct Span {  // Bezier control offsets of a key's sides, in input and value units
