@@ -13,6 +13,7 @@ class C3DScene;
 class C3DSceneNode;
 class C3DGeomObject;
 class CUVWChannel;
+class CMaterialMap;
 
 class CMayaConverter {
  public:
@@ -57,6 +58,23 @@ class CMayaConverter {
   MStatus WriteColorSets(C3DGeomObject* geometry, const MObject& mesh);
   MStatus WriteNormals(C3DGeomObject* geometry, const MObject& mesh);
   MStatus WriteFaceMaterials(C3DGeomObject* geometry, const MObject& mesh);
+
+  // Writer: UV sets and the texture links they feed.
+  int FindUVSetIndex(MObject mesh, const MString& name);
+  MObject LinkTextureToUVSet(MObject fileTexture, MObject mesh, unsigned int index);
+  MObject CreatePlace2dTexture(MObject fileTexture);
+
+  // Writer: per-face materials.
+  MStatus AssignWholeMesh(const MObject& shadingGroup, const MObject& mesh, unsigned int instance);
+  MStatus AssignFaceGroup(const MObject& shadingGroup, const MObject& mesh, unsigned int instance,
+                          const MObject& faces);
+
+  // Writer: shaders and file textures.
+  MStatus CreateMaterialShaders(C3DGeomObject* geometry);
+  MObject CreatePhongShader(const MString& name);
+  MObject FindNodeByName(const MString& name);
+  MObject FindShadingGroup(MObject shader);
+  MObject CreateFileTexture(CMaterialMap* map);
 
   // Writer: plug lookup and connection helpers.
   MStatus SetIntPlugValue(const MObject& node, const MString& attribute, int value);

@@ -1,0 +1,21 @@
+#include "writer/ChannelChecks.h"
+
+bool ChannelFacesMatch(const CFaceList& channel, const CFaceList& geometry, UINT pointCount) {
+  const UINT count = channel.GetCount();
+  if (count != geometry.GetCount()) return false;
+  for (UINT k = 0; k < count; ++k) {
+    if (IsFaceLeftOut(channel.GetFaceFlags(k))) continue;
+    const unsigned short size = channel.GetFaceSize(k);
+    if (size != geometry.GetFaceSize(k)) return false;
+    const int* indexes = channel.GetIndexes(k);
+    if (size > 0 && indexes == nullptr) return false;
+    for (unsigned short i = 0; i < size; ++i)
+      if (indexes[i] < 0 || static_cast<UINT>(indexes[i]) >= pointCount) return false;
+  }
+  return true;
+}
+
+void ReportChannelLeftOut(const MObject& mesh, const MString& what) {
+  MFnDagNode dag(mesh);
+  MGlobal::displayError(dag.fullPathName() + ": " + what + " left out: its faces do not match the mesh's.");
+}
