@@ -8,6 +8,9 @@
 #include "core/ConversionFlags.h"
 #include "core/HashMap.h"
 
+#include <string>
+#include <unordered_map>
+
 class C3DObjectCreator;
 class C3DScene;
 class C3DSceneNode;
@@ -109,4 +112,15 @@ class CMayaConverter {
   CHashMap<CString, CString&, C3DSceneNode*> m_pathToNodeMap;
   unsigned int m_nFlags;
   C3DScene* m_pScene = nullptr;
+
+  // Object groups that WriteFaceMaterials made on a mesh that had none: objectGroups index
+  // by the name of its shading group (empty for none), and their number. Their faces never
+  // overlap, so finding a group needs no look at the component lists, and a mesh with many
+  // materials is written in time linear in them.
+  struct FreshObjectGroups {
+    MObject mesh;
+    std::unordered_map<std::string, unsigned int> byOwner;
+    unsigned int count = 0;
+  };
+  FreshObjectGroups* m_pFreshGroups = nullptr;
 };

@@ -16,6 +16,8 @@ bool ChannelFacesMatch(const CFaceList& channel, const CFaceList& geometry, UINT
 }
 
 void ReportChannelLeftOut(const MObject& mesh, const MString& what) {
+  // The shape gets its name only after its writers ran; its transform already has it.
   MFnDagNode dag(mesh);
-  MGlobal::displayError(dag.fullPathName() + ": " + what + " left out: its faces do not match the mesh's.");
+  MFnDagNode named(dag.parentCount() > 0 ? dag.parent(0) : mesh);
+  MGlobal::displayError(named.fullPathName() + ": " + what + " left out: its faces do not match the mesh's.");
 }

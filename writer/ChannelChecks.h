@@ -13,5 +13,6 @@ inline bool IsFaceLeftOut(DWORD flags) { return (flags & 3u) != 0; }
 // pointCount, and the channel has one face per geometry face.
 bool ChannelFacesMatch(const CFaceList& channel, const CFaceList& geometry, UINT pointCount);
 
-// One error naming the mesh: "<mesh path>: <what> left out: its faces do not match the mesh's."
+// One error naming the mesh by its transform: "<path>: <what> left out: its faces do not match
+// the mesh's."
 void ReportChannelLeftOut(const MObject& mesh, const MString& what);

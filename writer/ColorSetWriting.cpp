@@ -46,6 +46,7 @@ MStatus CMayaConverter::WriteColorSets(C3DGeomObject* geometry, const MObject& m
   // the display command below shows it.
   const bool hadCurrent = fn.numColorSets() > 0 && fn.currentColorSetName().length() > 0;
   MString firstWritten;
+  MStringArray written;
   for (INT_PTR e = 0; e < entries.GetSize(); ++e) {
     auto* channel = static_cast<CVCChannel*>(channels->GetChannelByIndex(entries[e], 0, true));
     if (channel == nullptr) continue;
@@ -57,8 +58,13 @@ MStatus CMayaConverter::WriteColorSets(C3DGeomObject* geometry, const MObject& m
       continue;
     }
 
+    bool repeated = false;
+    for (unsigned int i = 0; i < written.length() && !repeated; ++i) repeated = written[i] == setName;
     const MString current = fn.currentColorSetName();
-    if (current != setName) {
+    if (repeated) {
+      if (mesh.apiType() == MFn::kMesh) fn.createColorSet(setName);
+      else CreateColorSetDataMesh(fn, setName, MFnMesh::kRGBA);
+    } else if (current != setName) {
       MStringArray names;
       fn.getColorSetNames(names);
       bool exists = false;
@@ -104,6 +110,7 @@ MStatus CMayaConverter::WriteColorSets(C3DGeomObject* geometry, const MObject& m
     }
     fn.assignColors(ids, &setName);
     if (firstWritten.length() == 0) firstWritten = setName;
+    written.append(setName);
   }
 
   if (!hadCurrent && firstWritten.length() > 0) fn.setCurrentColorSetName(firstWritten);

@@ -1,5 +1,6 @@
 // Per-face material assignment: a mesh with one material joins that material's shading
 // group as a whole; otherwise each material gets an object group of its faces.
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +28,9 @@ MStatus CMayaConverter::WriteFaceMaterials(C3DGeomObject* geometry, const MObjec
     for (UINT i = 0; i < faceCount; ++i) facesOf[faces.GetFaceMaterialID(i)].push_back(static_cast<int>(i));
   }
 
+  FreshObjectGroups fresh;
+  fresh.mesh = mesh;
+  if (FindChildPlug(fn.findPlug("iog").elementByLogicalIndex(0), "og").numElements() == 0) m_pFreshGroups = &fresh;
   unsigned int position = usage.GetStartPosition();
   while (position != skv_hash::kEndPosition) {
     unsigned int id = 0;
@@ -46,6 +50,7 @@ MStatus CMayaConverter::WriteFaceMaterials(C3DGeomObject* geometry, const MObjec
     component.addElements(indices);
     AssignFaceGroup(shadingGroup, mesh, 0, faceComponent);
   }
+  m_pFreshGroups = nullptr;
   return MS::kSuccess;
 }
 
@@ -64,13 +69,30 @@ MStatus CMayaConverter::AssignFaceGroup(const MObject& shadingGroup, const MObje
   MFnDependencyNode meshFn(mesh);
   MPlug instanceElement = meshFn.findPlug("iog").elementByLogicalIndex(instance);
   MPlug groups = FindChildPlug(instanceElement, "og");
-  const unsigned int count = groups.numElements();
+  FreshObjectGroups* fresh =
+      m_pFreshGroups != nullptr && m_pFreshGroups->mesh == mesh && instance == 0 ? m_pFreshGroups : nullptr;
 
   MPlug element;
   MObject groupId;
   bool reused = false;
-  for (unsigned int i = 0; i < count; ++i) {
-    MPlug existing = groups.elementByPhysicalIndex(i);
+  const std::string owner = shadingGroup.isNull() ? std::string() : MFnDependencyNode(shadingGroup).name().asChar();
+  if (fresh != nullptr) {
+    auto known = fresh->byOwner.find(owner);
+    if (known != fresh->byOwner.end()) {
+      MPlug content = FindChildPlug(groups.elementByLogicalIndex(known->second), "gcl");
+      MObject listObject;
+      content.getValue(listObject, MDGContext::fsNormal);
+      MFnComponentListData list(listObject);
+      list.add(faces);
+      content.setValue(listObject);
+      return MS::kSuccess;
+    }
+  }
+  MIntArray indices;
+  if (fresh == nullptr) groups.getExistingArrayAttributeIndices(indices);
+  const unsigned int count = fresh != nullptr ? fresh->count : indices.length();
+  for (unsigned int i = 0; fresh == nullptr && i < count; ++i) {
+    MPlug existing = groups.elementByLogicalIndex(static_cast<unsigned int>(indices[i]));
     MObject owner = ConnectedNode(existing);
     MPlug content = FindChildPlug(existing, "gcl");
     MObject listObject;
@@ -93,6 +115,7 @@ MStatus CMayaConverter::AssignFaceGroup(const MObject& shadingGroup, const MObje
     groupId = ConnectedNode(FindChildPlug(element, "objectGroupId"));
   } else {
     element = groups.elementByLogicalIndex(count);
+    if (fresh != nullptr) fresh->byOwner.emplace(owner, fresh->count++);
     MFnDependencyNode groupIdFn;
     groupId = groupIdFn.create("groupId");
     SetIntPlugValue(groupId, "isHistoricallyInteresting", 0);

@@ -32,8 +32,13 @@ MStatus CMayaConverter::WriteNormals(C3DGeomObject* geometry, const MObject& mes
   CSpecNormalChannel* channel = geometry->GetChannels()->GetSpecNormalChannel();
   if (channel == nullptr) return MS::kSuccess;
 
+  // World space needs a DAG path: a function set on the bare object has no world and
+  // would refuse the call, losing every normal.
   MStatus status;
-  MFnMesh fn(mesh, &status);
+  MDagPath path;
+  MFnMesh fn;
+  if (MDagPath::getAPathTo(mesh, path) == MS::kSuccess) status = fn.setObject(path);
+  else status = fn.setObject(mesh);
   if (status != MS::kSuccess) return status;
 
   const CFaceList& geometryFaces = *geometry->GetFaceList();

@@ -32,6 +32,7 @@ MStatus CMayaConverter::WriteUVSets(C3DGeomObject* geometry, const MObject& mesh
 
   const CFaceList& geometryFaces = *geometry->GetFaceList();
   bool defaultSetTaken = false;
+  MStringArray written;
   for (INT_PTR e = 0; e < entries.GetSize(); ++e) {
     auto* channel = static_cast<CUVWChannel*>(channels->GetChannelByIndex(entries[e], 0, true));
     if (channel == nullptr) continue;
@@ -43,8 +44,15 @@ MStatus CMayaConverter::WriteUVSets(C3DGeomObject* geometry, const MObject& mesh
       continue;
     }
 
+    // A name an earlier channel of this mesh already wrote gets a set of its own, which
+    // Maya names uniquely, instead of overwriting that one.
+    bool repeated = false;
+    for (unsigned int i = 0; i < written.length() && !repeated; ++i) repeated = written[i] == setName;
     const MString current = fn.currentUVSetName();
-    if (current != setName) {
+    if (repeated) {
+      if (mesh.apiType() == MFn::kMesh) fn.createUVSet(setName);
+      else setName = fn.createUVSetDataMeshWithName(setName);
+    } else if (current != setName) {
       MStringArray names;
       fn.getUVSetNames(names);
       bool exists = false;
@@ -63,6 +71,7 @@ MStatus CMayaConverter::WriteUVSets(C3DGeomObject* geometry, const MObject& mesh
       }
     }
     defaultSetTaken = true;
+    written.append(setName);
 
     fn.clearUVs(&setName);
     const UINT pointCount = points.GetCount();

@@ -123,7 +123,7 @@ bool cmdPolyOptions(const Invocation& inv, Context& ctx) {
                           : cm == "specular" ? "Specular" : cm == "none" ? "None" : std::string(cm);
       n->setValue(p.path, mse::Value(channel));
     }
-    if (std::string_view mb = inv.flagStr("mb"); !mb.empty() && plugOf(n, "mb", p)) {
+    if (std::string_view mb = inv.flagStr("mb"); !mb.empty() && plugOf(n, "materialBlend", p)) {
       static const char* kBlend[] = {"overwrite", "add", "subtract", "multiply", "divide", "average", "modulate2x"};
       for (int i = 0; i < 7; ++i)
         if (mb == kBlend[i]) n->setValue(p.path, mse::Value(int64_t(i)));
