@@ -17,6 +17,7 @@ class C3DSceneNode;
 class C3DGeomObject;
 class CUVWChannel;
 class CMaterialMap;
+class C3DVector;
 
 class CMayaConverter {
  public:
@@ -48,6 +49,9 @@ class CMayaConverter {
 
   MDagPath GetCurrentPath() const;
   MStatus ReadPointsAndFaces(MFnMesh& mesh, C3DGeomObject* geometry);
+  MStatus ReadNormalChannel(MFnMesh& mesh, C3DGeomObject* geometry);
+  static bool IsNullVector(const C3DVector& vector);
+  MObject FindSurfaceShader(const MObject& mesh, const MObject& set);
 
   // Writer: hierarchy.
   MStatus BuildMayaScene(C3DScene* scene);

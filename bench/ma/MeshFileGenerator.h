@@ -5,7 +5,14 @@
 
 namespace skvbench {
 
+// What the grid carries besides its points and faces.
+struct GridChannels {
+  bool uvs = true;       // one UV set, a UV per vertex
+  bool colours = false;  // one colour set, a colour per vertex
+  bool normals = false;  // user normals at every face-vertex
+};
+
 // Returns the file size in bytes, 0 on failure.
-size_t writeGridMeshFile(const std::string& path, int n);
+size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& channels = {});
 
 }  // namespace skvbench
