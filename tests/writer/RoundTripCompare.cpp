@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -159,7 +160,7 @@ std::string CompareUVs(C3DGeomObject* ga, C3DGeomObject* gb) {
   return {};
 }
 
-std::string CompareColours(C3DGeomObject* ga, C3DGeomObject* gb) {
+std::string CompareColours(C3DGeomObject* ga, C3DGeomObject* gb, bool corners) {
   const auto ca = ChannelsOf(ga, KIV_CHANNEL_VC), cb = ChannelsOf(gb, KIV_CHANNEL_VC);
   if (ca.size() != cb.size()) return "colour channels " + std::to_string(ca.size()) + " vs " + std::to_string(cb.size());
   for (size_t c = 0; c < ca.size(); ++c) {
@@ -178,7 +179,7 @@ std::string CompareColours(C3DGeomObject* ga, C3DGeomObject* gb) {
              std::to_string(p->GetBlue()) + "," + std::to_string(p->GetAlpha());
     };
     const CFaceList& geometry = *ga->GetFaceList();
-    for (UINT f = 0; f < fa.GetCount() && f < geometry.GetCount(); ++f)
+    for (UINT f = 0; corners && f < fa.GetCount() && f < geometry.GetCount(); ++f)
       for (unsigned short k = 0; k < geometry.GetFaceSize(f); ++k)
         if (colour(pa, fa, f, k) != colour(pb, fb, f, k))
           return "colour channel " + name + ": face " + std::to_string(f) + " corner " + std::to_string(k) + " " +
@@ -221,17 +222,14 @@ std::string Colour(const CRGBColor& c) {
   return text;
 }
 
-// What a material must keep: its name when Maya keeps the name written, its colours and
-// factors, and its map's file name with forward slashes.
-std::string MaterialText(const C3DMaterial* m, bool withName) {
+// What a material must keep: its colours and factors, and its map's file name with
+// forward slashes.
+std::string MaterialText(const C3DMaterial* m) {
   if (m == nullptr) return "no material";
-  std::string text;
-  if (withName)
-    text = std::string(CMayaConverter::MakeMayaNodeName(m->GetName(), CString(u"Mat")).asUTF8()) + ": ";
   char factors[64];
   std::snprintf(factors, sizeof factors, " %.4f %.4f", m->GetSpecularFactor(0), m->GetTransparencyFactor(0));
-  text += Colour(m->GetDiffuseColor(0, false)) + " / " + Colour(m->GetAmbientColor(0, false)) + " / " +
-          Colour(m->GetSpecularColor(0, false)) + factors;
+  std::string text = Colour(m->GetDiffuseColor(0, false)) + " / " + Colour(m->GetAmbientColor(0, false)) + " / " +
+                     Colour(m->GetSpecularColor(0, false)) + factors;
   if (const CMaterialMap* map = m->GetMaterialMap(1)) {
     CString file = map->GetFileName();
     file.Replace(u'\\', u'/');
@@ -240,16 +238,31 @@ std::string MaterialText(const C3DMaterial* m, bool withName) {
   return text;
 }
 
+// A material is read under the name of its shading set, and the writer names the set after
+// the shader, which Maya names after the material (legal characters, a number added on a
+// clash): the name read back is that name with SG appended.
+bool NameReadBack(const std::string& written, const std::string& read) {
+  std::string legal;
+  for (const char c : written) legal += std::isalnum(static_cast<unsigned char>(c)) || c == '_' ? c : '_';
+  if (!legal.empty() && std::isdigit(static_cast<unsigned char>(legal[0]))) legal.insert(legal.begin(), '_');
+  if (read.size() < legal.size() + 2 || read.compare(0, legal.size(), legal) != 0 ||
+      read.compare(read.size() - 2, 2, "SG") != 0)
+    return false;
+  for (size_t i = legal.size(); i + 2 < read.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(read[i]))) return false;
+  return true;
+}
+
 std::string CompareMaterials(C3DScene* sa, C3DSceneNode* a, C3DScene* sb, C3DSceneNode* b) {
   const CFaceList& fa = *a->GetGeomObject(0)->GetFaceList();
   const CFaceList& fb = *b->GetGeomObject(0)->GetFaceList();
   for (UINT f = 0; f < fa.GetCount(); ++f) {
     const C3DMaterial* ma = sa->GetMaterialByID(fa.GetFaceMaterialID(f));
     const C3DMaterial* mb = sb->GetMaterialByID(fb.GetFaceMaterialID(f));
-    const bool named = ma != nullptr &&
-                       NameSurvivesAsIs(std::string(CMayaConverter::MakeMayaNodeName(ma->GetName(), CString(u"Mat")).asUTF8()));
-    const std::string ta = MaterialText(ma, named), tb = MaterialText(mb, named);
+    const std::string ta = MaterialText(ma), tb = MaterialText(mb);
     if (ta != tb) return "face " + std::to_string(f) + " material \"" + ta + "\" reads back as \"" + tb + "\"";
+    if (ma != nullptr && !NameReadBack(Utf8(ma->GetName()), Utf8(mb->GetName())))
+      return "face " + std::to_string(f) + " material " + Utf8(ma->GetName()) + " reads back as " + Utf8(mb->GetName());
   }
   return {};
 }
@@ -323,7 +336,7 @@ void ExpectRoundTrip(C3DScene* first, C3DScene* second, RoundTripCounts& counts)
     C3DGeomObject* ga = a->GetGeomObject(0);
     C3DGeomObject* gb = b->GetGeomObject(0);
     for (const std::string& appearance :
-         {CompareUVs(ga, gb), CompareColours(ga, gb), CompareNormals(ga, gb), CompareMaterials(first, a, second, b)})
+         {CompareUVs(ga, gb), CompareColours(ga, gb, counts.colourCorners), CompareNormals(ga, gb), CompareMaterials(first, a, second, b)})
       EXPECT_TRUE(appearance.empty()) << Utf8(a->GetName()) << ": " << appearance;
   }
 
