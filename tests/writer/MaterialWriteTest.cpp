@@ -2,12 +2,14 @@
 // mesh and object-group membership, file textures with their placement and UV-set links,
 // and host names that look like MEL.
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AppearanceScenes.h"
 #include "core/MayaConverter.h"
+#include "core/MayaRequests.h"
 #include "support/SkvTestSupport.h"
 
 namespace {
@@ -325,6 +327,33 @@ TEST_F(MaterialWrite, FaceGroupGoesIntoExistingHistory) {
   PlugByName("cubeShape.iog[0].og[0].gcl").getValue(list);
   MFnComponentListData data(list);
   EXPECT_TRUE(data.has(faces({4})));
+}
+
+}  // namespace
+
+namespace {
+
+struct SceneDeleter {
+  void operator()(C3DScene* scene) const { DeleteMe(scene); }
+};
+
+// Faces written without a material are in no shading group, and read back without one.
+TEST_F(MaterialWrite, FacesWithoutMaterialReadBackWithout) {
+  AddMaterial(m_scene, 1, "red");
+  Mesh("bare", {KIV_NONE, KIV_NONE});
+  Mesh("partial", {1, KIV_NONE});
+  const auto file = TempDir() / "none.ma";
+  ASSERT_EQ(WriteMayaFile(Wide(file.c_str()), m_scene), MS::kSuccess);
+  std::unique_ptr<C3DScene, SceneDeleter> read(ReadMayaFile(Wide(file.c_str())));
+  ASSERT_NE(read, nullptr);
+  const CFaceList* bare = GeometryOf(NodeNamed(read.get(), "bare"))->GetFaceList();
+  EXPECT_EQ(bare->GetFaceMaterialID(0), KIV_NONE);
+  EXPECT_EQ(bare->GetFaceMaterialID(1), KIV_NONE);
+  const CFaceList* partial = GeometryOf(NodeNamed(read.get(), "partial"))->GetFaceList();
+  const C3DMaterial* red = read->GetMaterialByID(partial->GetFaceMaterialID(0));
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(Utf8(red->GetName()), "redSG");
+  EXPECT_EQ(partial->GetFaceMaterialID(1), KIV_NONE);
 }
 
 }  // namespace
