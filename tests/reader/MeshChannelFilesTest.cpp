@@ -12,6 +12,7 @@
 #include "core/MayaConverter.h"
 #include "core/MayaRequests.h"
 #include <3DKiv/SceneCompare.h>
+#include "support/SkarvelTool.h"
 #include "support/SkvTestSupport.h"
 
 namespace {
@@ -468,6 +469,49 @@ TEST_F(MeshChannelFiles, ATextureAThousandNodesUpstreamIsFound) {
   ASSERT_NE(material, nullptr);
   ASSERT_NE(material->GetMaterialMap(1), nullptr);
   EXPECT_EQ(Utf8(material->GetMaterialMap(1)->GetFileName()), "far.png");
+}
+
+TEST_F(MeshChannelFiles, SharedNormalsWeighFacesByAreaAndCornerAngle) {
+  // A 4 x 1 quad facing +z and a triangle of area 0.5 facing +x meet at the soft edge from
+  // (0, 0, 0) to (0, 1, 0), both with a right angle at the origin: the normal there leans
+  // 4 : 0.5 towards the quad, where counting faces alike would give 1 : 1.
+  ScenePtr scene = Read(kFixtures / "normals.ma");
+  ASSERT_NE(scene, nullptr);
+  C3DGeomObject* geometry = Geometry(scene.get(), "foldShape");
+  ASSERT_NE(geometry, nullptr);
+  CSpecNormalChannel* channel = geometry->GetChannels()->GetSpecNormalChannel();
+  ASSERT_NE(channel, nullptr);
+  const std::vector<int> quad = Corners(channel->GetNormalFaceList(), 0);
+  const std::vector<int> triangle = Corners(channel->GetNormalFaceList(), 1);
+  ASSERT_EQ(quad.size(), 4u);
+  ASSERT_EQ(triangle.size(), 3u);
+  EXPECT_EQ(quad[0], triangle[0]) << "the origin's corners share a normal across the soft edge";
+  const C3DVector& n = (*channel->GetNormalVectorList())[static_cast<UINT>(quad[0])];
+  EXPECT_NEAR(n.x / n.z, 0.125f, 1e-4);
+  EXPECT_NEAR(n.y, 0.0f, 1e-5);
+}
+
+TEST_F(MeshChannelFiles, TheExchangeProcessHandsOverMaterialsMapsAndNamedChannels) {
+  // The same file through skarvel-maya and the exchange process it starts, to JSON.
+  skvtest::SkarvelTool tool;
+  if (!tool.Available()) GTEST_SKIP() << tool.Missing();
+  const auto json = TempDir() / "materials.json";
+  const auto result = tool.Run({"read", (kFixtures / "materials.ma").string(), json.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  C3DIo reader(CFileNameSpec(CString::FromUtf8(json.string()), 0), KIV_IO_QUIET, nullptr);
+  ScenePtr scene(reader.Load(nullptr));
+  ASSERT_NE(scene, nullptr);
+  C3DGeomObject* geometry = Geometry(scene.get(), "splitShape");
+  ASSERT_NE(geometry, nullptr);
+  const std::vector<CChannel*> uv = ChannelsOfKind(geometry, KIV_CHANNEL_UVW);
+  ASSERT_EQ(uv.size(), 2u);
+  EXPECT_EQ(SetName(uv[1]), "second");
+  C3DMaterial* dull = scene->GetMaterialByID(geometry->GetFaceList()->GetFaceMaterialID(1));
+  ASSERT_NE(dull, nullptr);
+  EXPECT_EQ(Utf8(dull->GetName()), "dullSG");
+  ASSERT_NE(dull->GetMaterialMap(1), nullptr);
+  EXPECT_EQ(Utf8(dull->GetMaterialMap(1)->GetFileName()), "textures/near.png");
+  EXPECT_EQ(dull->GetMaterialMap(1)->GetChannelID(), uv[1]->GetChannelID());
 }
 
 TEST_F(MeshChannelFiles, JsonKeepsEveryChannelSetNameAndMaterialMap) {

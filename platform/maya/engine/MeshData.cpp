@@ -185,6 +185,15 @@ void MeshData::computeNormals(std::vector<Float3>& normals, std::vector<int32_t>
   size_t nfv = faceVerts.size();
   normalIds.assign(nfv, -1);
   if (nfv == 0 || !validate(nullptr)) return;
+  auto isUser = [&](size_t fv) { return !userNormals.empty() && userNormals[fv].x < kNoNormal * 0.5f; };
+  // Every face-vertex locked (as exported meshes often are): nothing to compute.
+  size_t locked = 0;
+  for (size_t fv = 0; fv < nfv && isUser(fv); ++fv) ++locked;
+  if (locked == nfv) {
+    normals = userNormals;
+    for (size_t fv = 0; fv < nfv; ++fv) normalIds[fv] = (int32_t)fv;
+    return;
+  }
   std::vector<int32_t> faceOf(nfv), nextOf(nfv), prevOf(nfv);
   for (size_t f = 0; f < faceCount(); ++f)
     for (int32_t l = faceLoops[f]; l < faceLoops[f + 1]; ++l) {
@@ -264,8 +273,7 @@ void MeshData::computeNormals(std::vector<Float3>& normals, std::vector<int32_t>
   normals.reserve(nfv);
   std::vector<int32_t> groupId(nfv, -1);
   for (size_t fv = 0; fv < nfv; ++fv) {
-    bool user = !userNormals.empty() && userNormals[fv].x < kNoNormal * 0.5f;
-    if (user) {
+    if (isUser(fv)) {
       normalIds[fv] = (int32_t)normals.size();
       normals.push_back(userNormals[fv]);
       acc.resize(acc.size() + 3, 0.0);
