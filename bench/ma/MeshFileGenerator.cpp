@@ -18,7 +18,14 @@ void inum(std::string& s, long long v) {
 }
 }  // namespace
 
-size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& channels) {
+size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout) {
+  return writeGridMeshFile(path, n, GridChannels{}, layout);
+}
+
+size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& channels, GridLayout layout) {
+  const bool large = layout == GridLayout::Large;
+  const long long vtChunk = large ? 500 : 166, uvChunk = large ? 500 : 250;
+  const long long fcChunk = large ? (long long)n * n + 1 : 500;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::string s;
@@ -46,8 +53,8 @@ size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& cha
     inum(s, nv);
     s += " \".uvst[0].uvsp\";\n";
   }
-  for (long long i = 0; channels.uvs && i < nv; i += 250) {
-    long long j = std::min(nv, i + 250);
+  for (long long i = 0; channels.uvs && i < nv; i += uvChunk) {
+    long long j = std::min(nv, i + uvChunk);
     s += "\tsetAttr \".uvst[0].uvsp[";
     inum(s, i); s += ':'; inum(s, j - 1);
     s += "]\"";
@@ -97,8 +104,8 @@ size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& cha
   s += "\tsetAttr -s ";
   inum(s, nv);
   s += " \".vt\";\n";
-  for (long long i = 0; i < nv; i += 166) {
-    long long j = std::min(nv, i + 166);
+  for (long long i = 0; i < nv; i += vtChunk) {
+    long long j = std::min(nv, i + vtChunk);
     s += "\tsetAttr \".vt[";
     inum(s, i); s += ':'; inum(s, j - 1);
     s += "]\"";
@@ -116,8 +123,8 @@ size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& cha
   s += "\tsetAttr -s ";
   inum(s, ne);
   s += " \".ed\";\n";
-  for (long long i = 0; i < ne; i += 166) {
-    long long j = std::min(ne, i + 166);
+  for (long long i = 0; i < ne; i += vtChunk) {
+    long long j = std::min(ne, i + vtChunk);
     s += "\tsetAttr \".ed[";
     inum(s, i); s += ':'; inum(s, j - 1);
     s += "]\"";
@@ -131,8 +138,8 @@ size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& cha
     s += ";\n";
     flush(false);
   }
-  for (long long i = 0; i < nf; i += 500) {
-    long long j = std::min(nf, i + 500);
+  for (long long i = 0; i < nf; i += fcChunk) {
+    long long j = std::min(nf, i + fcChunk);
     s += "\tsetAttr";
     if (i == 0) { s += " -s "; inum(s, nf); s += " -ch "; inum(s, nf * 4); }
     s += " \".fc[";
@@ -153,6 +160,7 @@ size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& cha
       };
       if (channels.uvs) corners(" \n\t\tmu 0 4 ");
       if (channels.colours) corners(" \n\t\tmc 0 4 ");
+      flush(false);
     }
     s += ";\n";
     flush(false);

@@ -1,6 +1,8 @@
 #pragma once
 // Writes a Maya ASCII file holding one grid mesh of n x n quads, laid out as Maya writes
-// it (vt 166 per chunk, ed 166, uvsp 250, fc 500 faces with mu records).
+// it: Chunked as small meshes are (vt 166 per chunk, ed 166, uvsp 250, fc 500 faces with mu
+// records), Large as big meshes are (vt, ed and uvsp 500 per chunk, fc in one statement).
+#include <cstddef>
 #include <string>
 
 namespace skvbench {
@@ -12,7 +14,11 @@ struct GridChannels {
   bool normals = false;  // user normals at every face-vertex
 };
 
+enum class GridLayout { Chunked, Large };
+
 // Returns the file size in bytes, 0 on failure.
-size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& channels = {});
+size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& channels = {},
+                         GridLayout layout = GridLayout::Chunked);
+size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout);
 
 }  // namespace skvbench
