@@ -18,11 +18,7 @@ void inum(std::string& s, long long v) {
 }
 }  // namespace
 
-size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout) {
-  return writeGridMeshFile(path, n, GridChannels{}, layout);
-}
-
-size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& channels, GridLayout layout) {
+size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout, const GridChannels& channels) {
   const bool large = layout == GridLayout::Large;
   const long long vtChunk = large ? 500 : 166, uvChunk = large ? 500 : 250;
   const long long fcChunk = large ? (long long)n * n + 1 : 500;

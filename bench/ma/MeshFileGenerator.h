@@ -7,6 +7,8 @@
 
 namespace skvbench {
 
+enum class GridLayout { Chunked, Large };
+
 // What the grid carries besides its points and faces.
 struct GridChannels {
   bool uvs = true;       // one UV set, a UV per vertex
@@ -14,11 +16,8 @@ struct GridChannels {
   bool normals = false;  // user normals at every face-vertex
 };
 
-enum class GridLayout { Chunked, Large };
-
 // Returns the file size in bytes, 0 on failure.
-size_t writeGridMeshFile(const std::string& path, int n, const GridChannels& channels = {},
-                         GridLayout layout = GridLayout::Chunked);
-size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout);
+size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout = GridLayout::Chunked,
+                         const GridChannels& channels = {});
 
 }  // namespace skvbench

@@ -35,7 +35,7 @@ const std::string& GridFile(int side, bool channels) {
                      std::to_string(side) + (channels ? "_channels" : "_bare") + ".ma";
   skvbench::GridChannels with;
   with.uvs = with.colours = with.normals = channels;
-  if (skvbench::writeGridMeshFile(path, side, with) == 0) path.clear();
+  if (skvbench::writeGridMeshFile(path, side, skvbench::GridLayout::Chunked, with) == 0) path.clear();
   return files.emplace(std::make_pair(side, channels), path).first->second;
 }
 
