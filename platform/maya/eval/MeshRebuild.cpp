@@ -128,6 +128,31 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
   std::unordered_map<uint64_t, bool> smooth;
   smooth.reserve(src.edges.size());
   for (const MeshEdge& e : src.edges) smooth.emplace(pairKey(e.v0, e.v1), e.smooth);
+  // Surviving source edges keep their order (later history names edges by number); the
+  // pairs the faces have beyond them follow in face order.
+  if (!src.edges.empty()) {
+    std::vector<int32_t> vertexMap(src.points.size(), -1);
+    for (size_t k = 0; k < src.faceVerts.size() && k < vertexOfFv.size(); ++k) {
+      const int32_t sv = src.faceVerts[k], nv = vertexOfFv[k];
+      if (sv >= 0 && size_t(sv) < vertexMap.size() && nv >= 0 && size_t(nv) < remap.size() && vertexMap[size_t(sv)] < 0)
+        vertexMap[size_t(sv)] = remap[size_t(nv)];
+    }
+    std::unordered_map<uint64_t, uint8_t> usedPairs;
+    usedPairs.reserve(out.faceVerts.size());
+    for (size_t l = 0; l + 1 < out.loopStarts.size(); ++l) {
+      const int32_t b = out.loopStarts[l], e = out.loopStarts[l + 1];
+      for (int32_t k = b; k < e; ++k) usedPairs.emplace(pairKey(out.faceVerts[size_t(k)], out.faceVerts[size_t(k + 1 == e ? b : k + 1)]), 0);
+    }
+    for (const MeshEdge& e : src.edges) {
+      if (e.v0 < 0 || e.v1 < 0 || size_t(e.v0) >= vertexMap.size() || size_t(e.v1) >= vertexMap.size()) continue;
+      const int32_t a = vertexMap[size_t(e.v0)], b = vertexMap[size_t(e.v1)];
+      if (a < 0 || b < 0 || a == b) continue;
+      auto it = usedPairs.find(pairKey(a, b));
+      if (it == usedPairs.end() || it->second) continue;
+      it->second = 1;
+      out.edges.push_back(MeshEdge{a, b, e.smooth});
+    }
+  }
   out.buildEdges(true);
   if (!src.edges.empty() && out.faceEdges.size() == keptFv.size()) {
     for (size_t l = 0; l + 1 < out.loopStarts.size(); ++l) {

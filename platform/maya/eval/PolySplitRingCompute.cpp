@@ -103,15 +103,16 @@ bool splitRingOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, s
     fractions.push_back(wt);
   }
   FaceSplitter split(edit);
+  // Each new point is joined to the one before it as it is made: Maya numbers the new
+  // edges in that order (piece of the ring edge, then the cut).
   std::vector<std::vector<int32_t>> pts(fractions.size());
   for (const RingEdge& r : ring)
-    for (size_t k = 0; k < fractions.size(); ++k)
+    for (size_t k = 0; k < fractions.size(); ++k) {
       pts[k].push_back(split.pointOnEdge(r.edge, r.fromV0 ? fractions[k] : 1 - fractions[k]));
-  for (size_t k = 0; k < fractions.size(); ++k) {
-    const auto& p = pts[k];
-    for (size_t i = 1; i < p.size(); ++i) split.connect(p[i - 1], p[i]);
+      if (pts[k].size() > 1) split.connect(pts[k][pts[k].size() - 2], pts[k].back());
+    }
+  for (const auto& p : pts)
     if (closed && p.size() > 2) split.connect(p.back(), p.front());
-  }
   out = edit.finish(false);
   return true;
 }
