@@ -36,7 +36,7 @@ const std::set<std::string> kComputed = {
     "polyMergeVert", "polyTweak", "tweak", "skinCluster", "blendShape", "polyTweakUV", "polyPlanarProj",
     "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
     "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex", "polySplit", "polySplitRing",
-    "polyReduce"};
+    "polyReduce", "polyExtrudeFace"};
 
 // Node types on the geometry path into a node: mesh or generic outputs of shapes and
 // DG nodes into declared mesh or generic inputs. Unknown nodes end the path (they hold

@@ -66,6 +66,7 @@ bool fits(const mse::ComponentListData& l, const mse::MeshData& m) {
 
 struct Tally {
   size_t meshes = 0, checked = 0, passed = 0, nodes = 0, nodesPassed = 0;
+  std::vector<std::string> unfit;
 };
 
 // Failures of one shape against what its file says of it.
@@ -130,6 +131,7 @@ void checkScene(mse::Scene& scene, Tally& t, bool expect) {
     ++t.checked;
     const auto fail = shapeFailures(scene, *shape, *m);
     t.passed += fail.empty();
+    for (const auto& f : fail) t.unfit.push_back(shape->name() + ": " + f);
     if (expect)
       for (const auto& f : fail) ADD_FAILURE() << shape->name() << ": " << f;
   }
@@ -145,6 +147,7 @@ void checkScene(mse::Scene& scene, Tally& t, bool expect) {
     ++t.nodes;
     const bool ok = fits(*l, *in);
     t.nodesPassed += ok;
+    if (!ok) t.unfit.push_back(n->name() + " (" + n->typeName() + ")");
     if (expect && !ok)
       ADD_FAILURE() << n->name() << " (" << n->typeName() << ") names components its input mesh of "
                     << in->faceCount() << " faces, " << in->edges.size() << " edges and " << in->points.size()
@@ -177,8 +180,13 @@ TEST(CorpusOracleSummary, MeshesThatFit) {
   if (files.front().empty()) GTEST_SKIP() << "corpus not found at " << SKV_CORPUS_DIR;
   Tally t;
   for (const auto& f : files)
-    if (auto scene = openScene(f)) checkScene(*scene, t, false);
+    if (auto scene = openScene(f)) {
+      const size_t before = t.unfit.size();
+      checkScene(*scene, t, false);
+      for (size_t i = before; i < t.unfit.size(); ++i) t.unfit[i] = f + ": " + t.unfit[i];
+    }
   std::printf("oracle: %zu of %zu meshes with history and polygons fit their files; %zu of %zu history nodes' "
               "component lists fit their input meshes\n",
               t.passed, t.checked, t.nodesPassed, t.nodes);
+  for (const auto& u : t.unfit) std::printf("  unfit: %s\n", u.c_str());
 }

@@ -1,0 +1,257 @@
+// polyExtrudeFace: the selected faces leave their border behind. With keepFacesTogether
+// a region of faces joined by edges moves as one, its inner vertices with it; apart,
+// each face gets its own copies. New vertices are appended in the order the faces meet
+// them, the side faces (per division, per border edge) after the existing faces. The
+// moved part goes along the region's normal (local translate and offset), is scaled,
+// twisted and tapered about its centre in its own frame, then moved in world space by
+// translate/rotate/scale about the pivot.
+#include "eval/Evaluator.h"
+#include "eval/Inputs.h"
+#include "eval/MeshEdit.h"
+#include "eval/ModelingSupport.h"
+#include "eval/Vec3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+namespace mse::eval {
+namespace {
+
+struct MoveParams {
+  V3 lt, ls{1, 1, 1}, t, r, s{1, 1, 1}, pivot;
+  double offset = 0, twist = 0, taper = 1, thickness = 0;
+  int divisions = 1;
+  bool together = true;
+  Mat4 world, toLocal;  // object to world and back (identity when not in world space)
+};
+
+V3 triple(EvalContext& ctx, Node& n, const char* name, V3 def) {
+  double v[3] = {def.x, def.y, def.z};
+  inTriple(ctx, n, name, v);
+  for (double& c : v)
+    if (!std::isfinite(c)) c = 0;
+  return {v[0], v[1], v[2]};
+}
+
+MoveParams readParams(EvalContext& ctx, Node& n) {
+  MoveParams p;
+  p.lt = triple(ctx, n, "lt", {});
+  p.ls = triple(ctx, n, "ls", {1, 1, 1});
+  p.t = triple(ctx, n, "t", {});
+  p.r = triple(ctx, n, "ro", {});
+  p.s = triple(ctx, n, "s", {1, 1, 1});
+  double pv[3] = {0, 0, 0};
+  if (inTriple(ctx, n, "pvt", pv)) p.pivot = {pv[0], pv[1], pv[2]};
+  p.offset = inDouble(ctx, n, "off", 0);
+  p.twist = inDouble(ctx, n, "twt", 0);
+  p.taper = inDouble(ctx, n, "tp", 1);
+  p.thickness = inDouble(ctx, n, "tk", 0);
+  p.divisions = int(clampCount(inInt(ctx, n, "dv", 1), 1, 1 << 16));
+  p.together = inBool(ctx, n, "kft", true);
+  bool have = false;
+  const Mat4 ix = inMatrix(ctx, n, "ix", &have);
+  if (have && inBool(ctx, n, "ws", true)) {
+    p.world = ix;
+    p.toLocal = ix.inverse();
+  }
+  return p;
+}
+
+V3 apply(const Mat4& m, V3 p) {
+  m.transformPoint(p.x, p.y, p.z);
+  return p;
+}
+
+// Rotation of v about unit axis k by angle a.
+V3 rotateAbout(const V3& v, const V3& k, double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  return v * c + k.cross(v) * s + k * (k.dot(v) * (1 - c));
+}
+
+bool hasWorldMove(const MoveParams& p) {
+  return p.t.length() > 0 || p.r.length() > 0 || p.s.x != 1 || p.s.y != 1 || p.s.z != 1;
+}
+
+// Where a vertex of a region goes at fraction f of the extrusion.
+struct RegionFrame {
+  V3 centre, normal, tx, ty;
+};
+
+V3 moved(const MoveParams& p, const RegionFrame& fr, const V3& base, double f) {
+  V3 d = base - fr.centre;
+  double lx = d.dot(fr.tx), ly = d.dot(fr.ty), lz = d.dot(fr.normal);
+  const double sc = 1 + (p.taper - 1) * f;
+  lx *= (1 + (p.ls.x - 1) * f) * sc;
+  ly *= (1 + (p.ls.y - 1) * f) * sc;
+  lz *= 1 + (p.ls.z - 1) * f;
+  if (p.offset != 0) {
+    const double r = std::sqrt(lx * lx + ly * ly);
+    if (r > 0) {
+      const double k = std::max(0.0, r - p.offset * f) / r;
+      lx *= k, ly *= k;
+    }
+  }
+  V3 local = fr.tx * lx + fr.ty * ly;
+  if (p.twist != 0) local = rotateAbout(local, fr.normal, p.twist * f);
+  V3 out = fr.centre + local + fr.normal * lz;
+  out += (fr.tx * p.lt.x + fr.ty * p.lt.y + fr.normal * (p.lt.z + p.thickness)) * f;
+  if (hasWorldMove(p)) {
+    V3 w = apply(p.world, out) - p.pivot;
+    w = V3{w.x * (1 + (p.s.x - 1) * f), w.y * (1 + (p.s.y - 1) * f), w.z * (1 + (p.s.z - 1) * f)};
+    Mat4 rot = Mat4::rotX(p.r.x * f) * Mat4::rotY(p.r.y * f) * Mat4::rotZ(p.r.z * f);
+    rot.transformVector(w.x, w.y, w.z);
+    out = apply(p.toLocal, w + p.pivot + p.t * f);
+  }
+  return out;
+}
+
+bool extrudeFaceOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, std::string& why) {
+  bool any = false;
+  const std::vector<uint8_t> sel = selectedComponents(ctx, n, "ics", ComponentType::Face, in.faceCount(), &any);
+  if (!any) {
+    out = in;
+    return true;
+  }
+  const MoveParams p = readParams(ctx, n);
+  MeshEdit edit(in);
+  edit.indexEdges();
+  const size_t nf = in.faceCount();
+
+  // Regions: faces joined across edges both of whose faces are selected.
+  std::vector<int32_t> region(nf, -1);
+  std::vector<std::vector<int32_t>> regions;
+  for (size_t f = 0; f < nf; ++f) {
+    if (!sel[f] || region[f] >= 0) continue;
+    const int32_t r = int32_t(regions.size());
+    regions.emplace_back(1, int32_t(f));
+    region[f] = r;
+    if (!p.together) continue;
+    for (size_t i = 0; i < regions.back().size(); ++i) {
+      const size_t g = size_t(regions[size_t(r)][i]);
+      for (int32_t k = in.faceStart(g); k < in.faceStart(g) + in.faceSize(g); ++k) {
+        const int32_t e = in.faceEdges[size_t(k)];
+        for (int32_t u = edit.edgeUseStart[size_t(e)]; u < edit.edgeUseStart[size_t(e) + 1]; ++u) {
+          const int32_t h = edit.edgeUses[size_t(u)].face;
+          if (sel[size_t(h)] && region[size_t(h)] < 0) {
+            region[size_t(h)] = r;
+            regions[size_t(r)].push_back(h);
+          }
+        }
+      }
+    }
+    std::sort(regions[size_t(r)].begin(), regions[size_t(r)].end());
+  }
+  size_t budget = 0;
+  for (const auto& r : regions)
+    for (int32_t f : r) budget += size_t(in.faceSize(size_t(f))) * size_t(p.divisions + 1);
+  if (budget > kMaxCreatedElements) {
+    why = "more than " + std::to_string(kMaxCreatedElements) + " new elements: stopped by the work budget";
+    return false;
+  }
+
+  for (const auto& faces : regions) {
+    // Frame of the region.
+    RegionFrame fr;
+    V3 nsum, csum;
+    size_t cn = 0;
+    for (int32_t f : faces) {
+      const int32_t b = in.faceStart(size_t(f)), sz = in.faceSize(size_t(f));
+      nsum += newell(size_t(sz), [&](size_t k) { return V3(in.points[size_t(in.faceVerts[size_t(b) + k])]); });
+      for (int32_t k = 0; k < sz; ++k, ++cn) csum += V3(in.points[size_t(in.faceVerts[size_t(b + k)])]);
+    }
+    fr.centre = cn ? csum * (1.0 / double(cn)) : V3{};
+    fr.normal = nsum.normalized();
+    const V3 helper = std::abs(fr.normal.x) < 0.9 ? V3{1, 0, 0} : V3{0, 1, 0};
+    fr.tx = helper.cross(fr.normal).normalized();
+    fr.ty = fr.normal.cross(fr.tx);
+
+    // Border edges run once through the region; their vertices get copies per level.
+    auto border = [&](int32_t e) {
+      int cnt = 0;
+      for (int32_t u = edit.edgeUseStart[size_t(e)]; u < edit.edgeUseStart[size_t(e) + 1]; ++u) {
+        const int32_t h = edit.edgeUses[size_t(u)].face;
+        cnt += region[size_t(h)] == region[size_t(faces[0])];
+      }
+      return cnt == 1;
+    };
+    std::unordered_map<int32_t, std::vector<int32_t>> levels;  // border vertex -> vertex per level 1..dv
+    std::unordered_map<int32_t, int32_t> inner;                 // inner vertex, moved in place
+    for (int32_t f : faces) {
+      const int32_t b = in.faceStart(size_t(f)), sz = in.faceSize(size_t(f));
+      for (int32_t k = 0; k < sz; ++k) {
+        const int32_t e0 = in.faceEdges[size_t(b + k)], e1 = in.faceEdges[size_t(b + (k + sz - 1) % sz)];
+        const int32_t v = in.faceVerts[size_t(b + k)];
+        if (border(e0) || border(e1)) {
+          if (!levels.count(v)) levels[v] = {};
+        } else {
+          inner.emplace(v, v);
+        }
+      }
+    }
+    // Copies in the order the faces meet the vertices, level by level.
+    std::vector<int32_t> order;
+    for (int32_t f : faces) {
+      const int32_t b = in.faceStart(size_t(f)), sz = in.faceSize(size_t(f));
+      for (int32_t k = 0; k < sz; ++k) {
+        const int32_t v = in.faceVerts[size_t(b + k)];
+        auto it = levels.find(v);
+        if (it != levels.end() && it->second.empty()) {
+          it->second.push_back(-1);
+          order.push_back(v);
+        }
+      }
+    }
+    for (int32_t v : order) levels[v].clear();
+    for (int l = 1; l <= p.divisions; ++l)
+      for (int32_t v : order)
+        levels[v].push_back(edit.addPoint(moved(p, fr, V3(in.points[size_t(v)]), double(l) / p.divisions).f()));
+    for (auto& [v, same] : inner) edit.points[size_t(v)] = moved(p, fr, V3(in.points[size_t(v)]), 1).f();
+    auto top = [&](int32_t v) {
+      auto it = levels.find(v);
+      return it == levels.end() ? v : it->second.back();
+    };
+    // The region's faces move to the top copies; edges inside the region go with them
+    // and keep their numbers.
+    for (int32_t f : faces) {
+      for (EditCorner& c : edit.faces[size_t(f)].corners) c.v = top(c.v);
+      const int32_t b = in.faceStart(size_t(f)), sz = in.faceSize(size_t(f));
+      for (int32_t k = 0; k < sz; ++k) {
+        const int32_t e = in.faceEdges[size_t(b + k)];
+        if (border(e)) continue;
+        MeshEdge& slot = edit.edges[size_t(e)];
+        slot.v0 = top(in.edges[size_t(e)].v0);
+        slot.v1 = top(in.edges[size_t(e)].v1);
+      }
+    }
+    // Side faces along the border, level by level.
+    for (int l = 0; l < p.divisions; ++l)
+      for (int32_t f : faces) {
+        const int32_t b = in.faceStart(size_t(f)), sz = in.faceSize(size_t(f));
+        for (int32_t k = 0; k < sz; ++k) {
+          if (!border(in.faceEdges[size_t(b + k)])) continue;
+          const int32_t ka = b + k, kb = b + (k + 1) % sz;
+          const int32_t a = in.faceVerts[size_t(ka)], c = in.faceVerts[size_t(kb)];
+          auto at = [&](int32_t v, int lev) { return lev == 0 ? v : levels[v][size_t(lev - 1)]; };
+          EditFace side;
+          side.origin = f;
+          side.corners = {EditCorner{at(a, l), ka}, EditCorner{at(c, l), kb}, EditCorner{at(c, l + 1), kb},
+                          EditCorner{at(a, l + 1), ka}};
+          edit.addFace(std::move(side));
+        }
+      }
+  }
+  out = edit.finish(false);
+  return true;
+}
+
+const bool kRegistered = [] {
+  registerCompute("polyExtrudeFace", [](EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
+    return runModelOp(ctx, n, extrudeFaceOp, out);
+  });
+  return true;
+}();
+
+}  // namespace
+}  // namespace mse::eval
