@@ -227,12 +227,14 @@ MeshData makePlane(const PlaneParams& p) {
     for (size_t k = 0; k < b.uv.u.size(); ++k) b.uv.u[k] = float(b.uv.u[k] * su), b.uv.v[k] = float(b.uv.v[k] * sv);
   }
   const int c = sw + 1;
-  {
-    std::vector<std::vector<int32_t>> rowsOf(size_t(sh) + 1);
-    for (int i = 0; i <= sh; ++i)
-      for (int j = 0; j <= sw; ++j) rowsOf[size_t(i)].push_back(i * c + j);
-    b.gridEdges(rowsOf, false, false);
-  }
+  // A plane numbers its edges vertex by vertex: the edge along the row, then the one to
+  // the next row.
+  for (int i = 0; i <= sh; ++i)
+    for (int j = 0; j <= sw; ++j) {
+      const int32_t v = i * c + j;
+      if (j < sw) b.mesh.edges.push_back(MeshEdge{v, v + 1, true});
+      if (i < sh) b.mesh.edges.push_back(MeshEdge{v, v + c, true});
+    }
   for (int i = 0; i < sh; ++i)
     for (int j = 0; j < sw; ++j) {
       const int32_t v = i * c + j;
