@@ -1,4 +1,4 @@
-// polySplitRing: a ring of edges (each opposite the next across a four-sided face) gets a
+// polySplitRing: a ring of edges (each sharing a face with the next) gets a
 // point at the same relative place on every edge, measured from the root edge's start
 // (its end when direction is off) and carried across the faces, and the points are joined
 // face by face. With the multi split type, `divisions` evenly spaced rings.
@@ -18,20 +18,28 @@ struct RingEdge {
   bool fromV0;  // the ring's "start" side is the edge's v0
 };
 
-// The next ring edge across a quad from e (entered with start vertex s), not through `from`.
+// The next ring edge across a face from e (entered with start vertex s), not through
+// `from`: the one other selected edge of the face. The start carries over as on a quad,
+// where the ring's edges run side by side: from the first corner of e to the second
+// corner of the next edge, and the other way round.
 bool across(const MeshEdit& m, const std::vector<uint8_t>& sel, int32_t e, int32_t s, int32_t fromFace,
             RingEdge& next, int32_t& face) {
   const MeshData& src = m.src;
   for (int32_t k = m.edgeUseStart[size_t(e)]; k < m.edgeUseStart[size_t(e) + 1]; ++k) {
     const EdgeUse u = m.edgeUses[size_t(k)];
-    if (u.face == fromFace || src.faceSize(size_t(u.face)) != 4) continue;
-    const int32_t b = src.faceStart(size_t(u.face)), local = u.fv - b;
-    auto fvAt = [&](int32_t i) { return b + (local + i) % 4; };
-    const int32_t opp = src.faceEdges[size_t(fvAt(2))];
-    if (opp < 0 || size_t(opp) >= sel.size() || !sel[size_t(opp)]) continue;
-    // Corner local runs along e; the start moves to the corner beside it on the other edge.
+    if (u.face == fromFace || src.faceLoops[size_t(u.face) + 1] - src.faceLoops[size_t(u.face)] != 1) continue;
+    const int32_t b = src.faceStart(size_t(u.face)), n = src.faceSize(size_t(u.face));
+    int32_t other = -1, found = 0;
+    for (int32_t j = b; j < b + n; ++j) {
+      const int32_t oe = src.faceEdges[size_t(j)];
+      if (j == u.fv || oe < 0 || size_t(oe) >= sel.size() || !sel[size_t(oe)] || oe == e) continue;
+      other = j;
+      ++found;
+    }
+    if (found != 1) continue;
+    const int32_t opp = src.faceEdges[size_t(other)];
     const bool startAtFirst = src.faceVerts[size_t(u.fv)] == s;
-    const int32_t ns = src.faceVerts[size_t(fvAt(startAtFirst ? 3 : 2))];
+    const int32_t ns = src.faceVerts[size_t(startAtFirst ? b + (other - b + 1) % n : other)];
     next = RingEdge{opp, src.edges[size_t(opp)].v0 == ns};
     face = u.face;
     return true;
