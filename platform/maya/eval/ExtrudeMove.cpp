@@ -32,7 +32,7 @@ MoveParams readMoveParams(EvalContext& ctx, Node& n) {
   p.twist = inDouble(ctx, n, "twt", 0);
   p.taper = inDouble(ctx, n, "tp", 1);
   p.thickness = inDouble(ctx, n, "tk", 0);
-  p.divisions = int(clampCount(inInt(ctx, n, "dv", 1), 1, 1 << 16));
+  p.divisions = int(clampCount(inInt(ctx, n, "dv", 1), 1, 1 << 30));
   p.together = inBool(ctx, n, "kft", true);
   bool have = false;
   const Mat4 ix = inMatrix(ctx, n, "ix", &have);

@@ -40,7 +40,7 @@ void FaceSplitter::facesOf(int32_t v, std::vector<int32_t>& out) const {
 }
 
 int32_t FaceSplitter::pointOnEdge(int32_t e, double t) {
-  if (e < 0 || size_t(e) >= m.src.edges.size() || !(t == t)) return -1;
+  if (e < 0 || size_t(e) >= m.src.edges.size() || !(t == t) || exhausted()) return -1;
   const MeshEdge& se = m.src.edges[size_t(e)];
   constexpr double kEnd = 1e-5;
   if (t <= kEnd) return se.v0;
@@ -48,8 +48,10 @@ int32_t FaceSplitter::pointOnEdge(int32_t e, double t) {
   auto [it, fresh] = m_stops.try_emplace(e);
   std::vector<Stop>& stops = it->second;
   if (fresh) stops = {Stop{0, se.v0, e}, Stop{1, se.v1, -1}};
-  size_t i = 0;
-  while (i + 2 < stops.size() && stops[i + 1].t <= t) ++i;
+  // The stop before t (stops are sorted by t; the last is the edge's end).
+  size_t i = size_t(std::upper_bound(stops.begin(), stops.end() - 1, t, [](double x, const Stop& s) { return x < s.t; }) -
+                    stops.begin());
+  i = i ? i - 1 : 0;
   if (std::abs(stops[i].t - t) < kEnd) return stops[i].v;
   if (std::abs(stops[i + 1].t - t) < kEnd) return stops[i + 1].v;
   const Stop a = stops[i], b = stops[i + 1];
@@ -71,6 +73,7 @@ int32_t FaceSplitter::pointOnEdge(int32_t e, double t) {
     if (!face.alive) continue;
     auto insertInto = [&](std::vector<EditCorner>& c) {
       const size_t n = c.size();
+      m_work += n;
       for (size_t k = 0; k < n; ++k) {
         const EditCorner& p = c[k];
         const EditCorner& q = c[(k + 1) % n];
@@ -91,14 +94,16 @@ int32_t FaceSplitter::pointOnEdge(int32_t e, double t) {
 }
 
 bool FaceSplitter::connect(int32_t u, int32_t w) {
-  if (u < 0 || w < 0 || u == w) return false;
+  if (u < 0 || w < 0 || u == w || exhausted()) return false;
   std::vector<int32_t> faces;
   facesOf(u, faces);
+  m_work += faces.size();
   for (int32_t f : faces) {
     EditFace& face = m.faces[size_t(f)];
     if (!face.alive) continue;
     std::vector<EditCorner>& c = face.corners;
     const int32_t n = int32_t(c.size());
+    m_work += size_t(n);
     int32_t iu = -1, iw = -1;
     for (int32_t k = 0; k < n; ++k) {
       if (c[size_t(k)].v == u && iu < 0) iu = k;

@@ -20,12 +20,16 @@ class FaceSplitter {
   // A new edge from u to w across a face holding both; false when no face does (or they
   // are already joined by an edge of it).
   bool connect(int32_t u, int32_t w);
+  // True once the corners scanned pass the work budget; every later call then fails.
+  bool exhausted() const { return m_work > kMaxWork; }
+  static constexpr size_t kMaxWork = size_t(64) << 20;
 
  private:
   void facesOf(int32_t v, std::vector<int32_t>& out) const;
   void addDescendants(std::vector<int32_t>& faces) const;
 
   MeshEdit& m;
+  size_t m_work = 0;
   std::vector<int32_t> vfStart, vfFaces;                           // source vertex -> faces
   std::unordered_map<int32_t, std::vector<int32_t>> m_children;      // face -> faces cut off it
   std::unordered_map<int32_t, int32_t> m_edgeOfPoint;               // new vertex -> source edge

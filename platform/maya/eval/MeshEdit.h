@@ -70,6 +70,6 @@ inline EditCorner cornerOf(const MeshData& m, int32_t fv) { return EditCorner{m.
 Float3 lerp3(const Float3& a, const Float3& b, double t);
 
 // Work budget for one evaluation of a modelling node: elements it may create.
-constexpr size_t kMaxCreatedElements = size_t(20) << 20;
+constexpr size_t kMaxCreatedElements = size_t(4) << 20;
 
 }  // namespace mse::eval

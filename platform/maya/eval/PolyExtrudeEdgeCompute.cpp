@@ -26,7 +26,7 @@ bool extrudeEdgeOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out,
   edit.indexEdges();
   size_t count = 0;
   for (uint8_t s : sel) count += s;
-  if (count * size_t(p.divisions) * 4 > kMaxCreatedElements) {
+  if (count * size_t(p.divisions) * 6 > kMaxCreatedElements) {
     why = "more than " + std::to_string(kMaxCreatedElements) + " new elements: stopped by the work budget";
     return false;
   }

@@ -58,7 +58,7 @@ bool extrudeFaceOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out,
   }
   size_t budget = 0;
   for (const auto& r : regions)
-    for (int32_t f : r) budget += size_t(in.faceSize(size_t(f))) * size_t(p.divisions + 1);
+    for (int32_t f : r) budget += size_t(in.faceSize(size_t(f))) * 3 * size_t(p.divisions);
   if (budget > kMaxCreatedElements) {
     why = "more than " + std::to_string(kMaxCreatedElements) + " new elements: stopped by the work budget";
     return false;

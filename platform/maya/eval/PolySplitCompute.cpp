@@ -43,11 +43,19 @@ bool splitOp(EvalContext&, Node& n, const MeshData& in, MeshData& out, std::stri
       return false;
     }
     const int32_t v = split.pointOnEdge(int32_t(e), t);
+    if (split.exhausted()) {
+      why = "the split passes the work budget";
+      return false;
+    }
     if (v < 0) {
       why = "split point " + std::to_string(i) + " names edge " + std::to_string(e) + ", which the mesh does not have";
       return false;
     }
     if (prev >= 0 && prev != v && !split.connect(prev, v)) {
+      if (split.exhausted()) {
+        why = "the split passes the work budget";
+        return false;
+      }
       why = "split points " + std::to_string(i - 1) + " and " + std::to_string(i) + " share no face";
       return false;
     }

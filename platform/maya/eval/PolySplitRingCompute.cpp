@@ -101,12 +101,12 @@ bool splitRingOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, s
 
   std::vector<double> fractions;
   if (inInt(ctx, n, "stp", 0) == 2) {
-    const int64_t div = clampCount(inInt(ctx, n, "div", 2), 1, 1 << 16);
-    if (uint64_t(div) * ring.size() > kMaxCreatedElements) {
+    const int64_t div = clampCount(inInt(ctx, n, "div", 2), 1, int64_t(kMaxCreatedElements) + 1);
+    if (uint64_t(div) * ring.size() * 4 > kMaxCreatedElements || div > 4096) {
       why = "more than " + std::to_string(kMaxCreatedElements) + " new vertices: stopped by the work budget";
       return false;
     }
-    for (int64_t k = 1; k < div; ++k) fractions.push_back(double(k) / double(div));
+    for (int64_t k = 1; k <= div; ++k) fractions.push_back(double(k) / double(div + 1));
   } else {
     fractions.push_back(wt);
   }
@@ -121,6 +121,10 @@ bool splitRingOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, s
     }
   for (const auto& p : pts)
     if (closed && p.size() > 2) split.connect(p.back(), p.front());
+  if (split.exhausted()) {
+    why = "the split passes the work budget";
+    return false;
+  }
   out = edit.finish(false);
   return true;
 }
