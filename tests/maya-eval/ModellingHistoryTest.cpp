@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace evaltest;
@@ -182,6 +183,54 @@ TEST(ModellingHistory, SmoothIsCatmullClark) {
   expectPoints(*q, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0, 0}, {1, 0.5, 0}, {0.5, 1, 0}, {0, 0.5, 0},
                     {0.5, 0.5, 0}});
   EXPECT_EQ(faces(*q), (Faces{{1, 5, 8, 4}, {2, 6, 8, 5}, {3, 7, 8, 6}, {0, 4, 8, 7}}));
+}
+
+TEST(ModellingHistory, BevelAnEdgeAndACornerOfThreeEdges) {
+  // The unit cube: edge 1 runs 2-3 along the top of the front, edges 1, 5 and 7 meet at
+  // corner 3 (0.5, 0.5, 0.5). A fraction of 0.5 puts the points a quarter along the edges.
+  auto cubeBevel = [](const std::string& list, const std::string& count) {
+    return readScene("createNode transform -n \"result\";\ncreateNode mesh -n \"outShape\" -p \"result\";\n"
+                     "createNode polyCube -n \"cube\";\ncreateNode polyBevel3 -n \"op\";\n"
+                     "\tsetAttr \".ics\" -type \"componentList\" " + count + " " + list + ";\n"
+                     "\tsetAttr \".oaf\" yes;\n\tsetAttr \".f\" 0.5;\n"
+                     "connectAttr \"cube.out\" \"op.ip\";\nconnectAttr \"op.out\" \"outShape.i\";\n");
+  };
+  auto closed = [](const mse::MeshData& m) {
+    std::vector<int> uses(m.edges.size(), 0);
+    for (int32_t e : m.faceEdges) ++uses[size_t(e)];
+    return std::all_of(uses.begin(), uses.end(), [](int u) { return u == 2; });
+  };
+  {
+    auto scene = cubeBevel("\"e[1]\"", "1");
+    auto m = mesh(*scene, "outShape");
+    EXPECT_EQ(m->points.size(), 10u);
+    EXPECT_EQ(m->faceCount(), 7u);
+    EXPECT_EQ(m->edges.size(), 15u);
+    EXPECT_TRUE(closed(*m));
+    // Vertex 2 slides down the front (towards 0) and keeps its number; its copy slides back.
+    EXPECT_NEAR(m->points[2].y, 0.25, 1e-6);
+    EXPECT_NEAR(m->points[2].z, 0.5, 1e-6);
+    EXPECT_EQ(face(*m, 6).size(), 4u);
+  }
+  {
+    auto scene = cubeBevel("\"e[1]\" \"e[5]\" \"e[7]\"", "3");
+    auto m = mesh(*scene, "outShape");
+    EXPECT_EQ(m->points.size(), 13u);
+    ASSERT_EQ(m->faceCount(), 10u);
+    EXPECT_EQ(m->edges.size(), 21u);
+    EXPECT_TRUE(closed(*m));
+    // The corner closes with a triangle of the three inset points, facing out.
+    const auto tri = face(*m, 9);
+    ASSERT_EQ(tri.size(), 3u);
+    std::vector<std::array<double, 3>> got;
+    for (int32_t v : tri) got.push_back({m->points[size_t(v)].x, m->points[size_t(v)].y, m->points[size_t(v)].z});
+    std::sort(got.begin(), got.end());
+    const std::vector<std::array<double, 3>> want = {{0.25, 0.25, 0.5}, {0.25, 0.5, 0.25}, {0.5, 0.25, 0.25}};
+    for (size_t i = 0; i < 3; ++i)
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i][size_t(k)], want[i][size_t(k)], 1e-6);
+    const mse::Float3 nrm = m->faceNormal(9);
+    EXPECT_GT(nrm.x + nrm.y + nrm.z, 0);
+  }
 }
 
 TEST(ModellingHistory, AppendVertexAddsAFace) {
