@@ -37,7 +37,7 @@ const std::set<std::string> kComputed = {
     "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
     "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex", "polySplit", "polySplitRing",
     "polyReduce", "polyExtrudeFace", "polyDelEdge", "polySplitVert", "polySplitEdge",
-    "softMod", "cluster", "polyAppendVertex", "polyMirror", "polySmoothFace", "polyExtrudeEdge", "polyBevel3"};
+    "softMod", "cluster", "polyAppendVertex", "polyMirror", "polySmoothFace", "polyExtrudeEdge", "polyBevel3", "polyQuad"};
 
 // Node types on the geometry path into a node: mesh or generic outputs of shapes and
 // DG nodes into declared mesh or generic inputs. Unknown nodes end the path (they hold

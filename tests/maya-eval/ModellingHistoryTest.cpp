@@ -233,6 +233,15 @@ TEST(ModellingHistory, BevelAnEdgeAndACornerOfThreeEdges) {
   }
 }
 
+TEST(ModellingHistory, QuadJoinsTrianglePairs) {
+  // Two triangles of a square and a third bent up by 90 degrees: the flat pair joins
+  // across its diagonal, the bent one stays.
+  auto scene = readScene(chain("polyQuad", "", "ip", "out", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 2, 1}},
+                               {{0, 1, 2}, {0, 2, 3}, {3, 2, 4}}));
+  auto m = mesh(*scene, "outShape");
+  EXPECT_EQ(faces(*m), (Faces{{2, 3, 0, 1}, {3, 2, 4}}));
+}
+
 TEST(ModellingHistory, AppendVertexAddsAFace) {
   auto scene = readScene(chain("polyAppendVertex", "\tsetAttr -s 1 \".v[0]\" -type \"float3\" 4 0.5 0;\n"
                                                    "\tsetAttr -s 3 \".d[0:2]\" 3 -1 7;\n"));

@@ -82,7 +82,9 @@ void declareSplits() {
   NodeType* app = type("polyAppendVertex", "polyModifier", MFn::kPolyModifier);
   add(app, {makeTuple("vertex", "v", DataKind::Float3, {{"vertexx", "vx"}, {"vertexy", "vy"}, {"vertexz", "vz"}}, true),
             makeAttr("desc", "d", DataKind::Long, true), enumeration("texture", "tx", 1)});
-  type("polyQuad", "polyModifierWorld", MFn::kPolyModifier);
+  NodeType* quad = type("polyQuad", "polyModifierWorld", MFn::kPolyModifier);
+  add(quad, {real("angle", "a", 30, DataKind::DoubleAngle), boolean("keepGroupBorder", "kgb", true),
+             boolean("keepTextureBorders", "ktb", true), boolean("keepHardEdges", "khe", true)});
 }
 
 void declareExtrudes() {
