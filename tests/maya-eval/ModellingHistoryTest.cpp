@@ -242,6 +242,13 @@ TEST(ModellingHistory, QuadJoinsTrianglePairs) {
   EXPECT_EQ(faces(*m), (Faces{{2, 3, 0, 1}, {3, 2, 4}}));
 }
 
+TEST(ModellingHistory, AFaceThatPassesAVertexTwiceComesApart) {
+  // Merging corners 0 and 3 of a hexagon pinches it into two triangles.
+  auto scene = readScene(chain("polyMergeVert", comps("vtx[*]"), "ip", "out",
+                               {{0, 0, 0}, {1, -1, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 1, 0}, {-1, -1, 0}}, {{0, 1, 2, 3, 4, 5}}));
+  EXPECT_EQ(faces(*mesh(*scene, "outShape")), (Faces{{0, 1, 2}, {0, 3, 4}}));
+}
+
 TEST(ModellingHistory, AppendVertexAddsAFace) {
   auto scene = readScene(chain("polyAppendVertex", "\tsetAttr -s 1 \".v[0]\" -type \"float3\" 4 0.5 0;\n"
                                                    "\tsetAttr -s 3 \".d[0:2]\" 3 -1 7;\n"));

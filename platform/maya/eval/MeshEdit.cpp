@@ -1,5 +1,7 @@
 #include "eval/MeshEdit.h"
 
+#include "eval/PinchedLoops.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -134,12 +136,22 @@ MeshData MeshEdit::finish(bool dropUnused) const {
     }
     out.loopStarts.back() = int32_t(out.faceVerts.size());
   };
+  std::vector<std::vector<EditCorner>> pinched;
+  auto vertexOf = [](const EditCorner& c) { return c.v; };
   for (const EditFace& f : faces) {
     if (!f.alive || !clean(f.corners)) continue;
+    pinched.clear();
+    if (f.holes.empty()) splitPinchedLoop(loop, vertexOf, pinched);
+    if (loop.size() < 3) continue;
     emit(false);
     faceOrigin.push_back(f.origin);
     for (const auto& h : f.holes)
       if (clean(h)) emit(true);
+    for (auto& p : pinched) {
+      loop = std::move(p);
+      emit(false);
+      faceOrigin.push_back(f.origin);
+    }
   }
 
   // Vertices.

@@ -1,5 +1,7 @@
 #include "eval/MeshRebuild.h"
 
+#include "eval/PinchedLoops.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -56,6 +58,7 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
   keptFv.reserve(list.m_fv.size());
   std::vector<int32_t> newFaceOrigin;
   std::vector<int32_t> loop;
+  std::vector<std::vector<int32_t>> pinched;
   const size_t loops = list.m_loopBegin.size();
   size_t face = 0;
   bool faceOpen = false;
@@ -74,6 +77,9 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
       loop.push_back(fv);
     }
     while (loop.size() > 1 && vertexOfFv[size_t(loop.back())] == vertexOfFv[size_t(loop.front())]) loop.pop_back();
+    pinched.clear();
+    const bool hasHoles = l + 1 < loops && list.m_loopIsHole[l + 1];
+    if (!hole && !hasHoles) splitPinchedLoop(loop, [&](int32_t fv) { return vertexOfFv[size_t(fv)]; }, pinched);
     if (loop.size() < 3) {
       if (!hole) faceOpen = false;
       continue;
@@ -93,6 +99,17 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
       out.faceVerts.push_back(vertexOfFv[size_t(fv)]);
     }
     out.loopStarts.back() = int32_t(out.faceVerts.size());
+    // The pieces of a pinched face follow it, as faces of the same origin.
+    for (const auto& piece : pinched) {
+      out.loopStarts.push_back(out.loopStarts.back());
+      out.faceLoops.push_back(int32_t(out.loopStarts.size()) - 1);
+      newFaceOrigin.push_back(newFaceOrigin.back());
+      for (int32_t fv : piece) {
+        keptFv.push_back(fv);
+        out.faceVerts.push_back(vertexOfFv[size_t(fv)]);
+      }
+      out.loopStarts.back() = int32_t(out.faceVerts.size());
+    }
   }
 
   // Compact the vertices in their original order.
