@@ -243,10 +243,11 @@ TEST(ModellingHistory, QuadJoinsTrianglePairs) {
 }
 
 TEST(ModellingHistory, AFaceThatPassesAVertexTwiceComesApart) {
-  // Merging corners 0 and 3 of a hexagon pinches it into two triangles.
+  // Merging corners 0 and 3 of a hexagon pinches it into two triangles; the face keeps
+  // the one it started with at the pinch.
   auto scene = readScene(chain("polyMergeVert", comps("vtx[*]"), "ip", "out",
                                {{0, 0, 0}, {1, -1, 0}, {1, 1, 0}, {0, 0, 0}, {-1, 1, 0}, {-1, -1, 0}}, {{0, 1, 2, 3, 4, 5}}));
-  EXPECT_EQ(faces(*mesh(*scene, "outShape")), (Faces{{0, 1, 2}, {0, 3, 4}}));
+  EXPECT_EQ(faces(*mesh(*scene, "outShape")), (Faces{{0, 3, 4}, {0, 1, 2}}));
 }
 
 TEST(ModellingHistory, AppendVertexAddsAFace) {
