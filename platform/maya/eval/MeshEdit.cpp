@@ -10,10 +10,6 @@
 namespace mse::eval {
 
 namespace {
-uint64_t pairKey(int32_t a, int32_t b) {
-  if (a > b) std::swap(a, b);
-  return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-}
 
 struct KeyHash {
   size_t operator()(const std::array<float, 4>& k) const {
@@ -255,23 +251,43 @@ MeshData MeshEdit::finish(bool dropUnused) const {
   }
 
   // Edges: the numbered slots the faces use, in slot order, then pairs no slot names.
+  // Slots are found through lists per lower vertex (a vertex has few edges).
   std::vector<MeshEdge> slots = edges;
-  std::unordered_map<uint64_t, int32_t> byPair;
-  byPair.reserve(slots.size() + kept.size() / 2);
-  for (size_t i = 0; i < slots.size(); ++i) byPair.emplace(pairKey(slots[i].v0, slots[i].v1), int32_t(i));
+  std::vector<int32_t> head(points.size(), -1), nextSlot(slots.size(), -1);
+  auto link = [&](size_t i) {
+    const int32_t lo = std::min(slots[i].v0, slots[i].v1);
+    if (lo < 0 || size_t(lo) >= head.size()) return;
+    nextSlot[i] = head[size_t(lo)];
+    head[size_t(lo)] = int32_t(i);
+  };
+  // Earlier slots win a pair named twice: link from the back.
+  for (size_t i = slots.size(); i-- > 0;) link(i);
+  auto find = [&](int32_t a, int32_t b) {
+    const int32_t lo = std::min(a, b), hi = std::max(a, b);
+    for (int32_t i = head[size_t(lo)]; i >= 0; i = nextSlot[size_t(i)])
+      if (std::max(slots[size_t(i)].v0, slots[size_t(i)].v1) == hi) return i;
+    return int32_t(-1);
+  };
   std::vector<int32_t> slotOfFv(out.faceVerts.size());
   std::vector<uint8_t> used(slots.size(), 0);
   for (size_t l = 0; l + 1 < out.loopStarts.size(); ++l) {
     const int32_t b = out.loopStarts[l], e = out.loopStarts[l + 1];
     for (int32_t k = b; k < e; ++k) {
       const int32_t a = kept[size_t(k)].v, c = kept[size_t(k + 1 == e ? b : k + 1)].v;
-      auto [it, fresh] = byPair.emplace(pairKey(a, c), int32_t(slots.size()));
-      if (fresh) {
+      int32_t s = find(a, c);
+      if (s < 0) {
+        s = int32_t(slots.size());
         slots.push_back(MeshEdge{a, c, true});
         used.push_back(0);
+        nextSlot.push_back(-1);
+        // New pairs go to the end of their list so that earlier slots stay first.
+        const int32_t lo = std::min(a, c);
+        int32_t* tail = &head[size_t(lo)];
+        while (*tail >= 0) tail = &nextSlot[size_t(*tail)];
+        *tail = s;
       }
-      used[size_t(it->second)] = 1;
-      slotOfFv[size_t(k)] = it->second;
+      used[size_t(s)] = 1;
+      slotOfFv[size_t(k)] = s;
     }
   }
   std::vector<int32_t> slotRemap(slots.size(), -1);
