@@ -60,6 +60,12 @@ TEST(ModellingHistory, SplitAcrossAFaceAndThroughAVertex) {
       // cut are new edges 10..12. The piece holding the first corner keeps face 0.
       {"middle to middle", splitPoints({{0, 0.5}, {2, 0.5}}), mid,
        {{0, 8, 9, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {8, 1, 5, 9}}, 13},
+      // Older files place the points on triangles of the face's fan: the same cut.
+      {"by face points",
+       "\tsetAttr \".sps[0].sp[0].f\" 0;\n\tsetAttr \".sps[0].sp[0].bc\" -type \"double3\" 0.5 0.5 0;\n"
+       "\tsetAttr \".sps[0].sp[1].f\" 0;\n\tsetAttr \".sps[0].sp[1].t\" 1;\n"
+       "\tsetAttr \".sps[0].sp[1].bc\" -type \"double3\" 0 0.5 0.5;\n",
+       mid, {{0, 8, 9, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {8, 1, 5, 9}}, 13},
       // A fraction of 1 is the edge's end vertex: no new point there.
       {"vertex to middle", splitPoints({{0, 1.0}, {2, 0.5}}), corner,
        {{0, 1, 8, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {1, 5, 8}}, 12},
