@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace mse::eval {
@@ -16,13 +15,25 @@ namespace mse::eval {
 // first piece, further pieces are appended to `more`. Pieces under three corners go.
 template <class T, class V>
 void splitPinchedLoop(std::vector<T>& loop, V&& vertexOf, std::vector<std::vector<T>>& more) {
-  if (loop.size() < 4) return;
-  std::vector<std::pair<int32_t, int32_t>> seen;  // (vertex, position)
-  seen.reserve(loop.size());
-  for (size_t k = 0; k < loop.size(); ++k) seen.emplace_back(vertexOf(loop[k]), int32_t(k));
-  std::sort(seen.begin(), seen.end());
-  if (std::adjacent_find(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.first == b.first; }) == seen.end())
-    return;
+  const size_t n = loop.size();
+  if (n < 4) return;
+  // Most faces are small: compare pairs there, sort only long loops.
+  bool repeated = false;
+  if (n <= 16) {
+    for (size_t i = 0; i < n && !repeated; ++i)
+      for (size_t j = i + 1; j < n; ++j)
+        if (vertexOf(loop[i]) == vertexOf(loop[j])) {
+          repeated = true;
+          break;
+        }
+  } else {
+    std::vector<int32_t> seen;
+    seen.reserve(n);
+    for (const T& t : loop) seen.push_back(vertexOf(t));
+    std::sort(seen.begin(), seen.end());
+    repeated = std::adjacent_find(seen.begin(), seen.end()) != seen.end();
+  }
+  if (!repeated) return;
   // Walk the loop; on meeting a vertex already on the stack, what lies between closes a piece.
   std::vector<T> stack;
   std::unordered_map<int32_t, size_t> onStack;  // vertex -> position in stack
