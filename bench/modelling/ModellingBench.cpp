@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 250;  // faces per row of the plane
+constexpr int kWidth = 500;  // faces per row of the plane (rows stay under the primitive limit)
 
 std::string comps(const std::string& l) { return "\tsetAttr \".ics\" -type \"componentList\" 1 \"" + l + "\";\n"; }
 

@@ -134,6 +134,23 @@ TEST(ModellingHistory, ExtrudeAdjacentFacesTogetherOrApart) {
   }
 }
 
+TEST(ModellingHistory, ExtrudeBorderEdgesTogetherOrApart) {
+  // The bottom edges 0 (0,1) and 4 (1,2) moved down by one: a new face under each, wound
+  // against the face above; together they share the copy of vertex 1.
+  const std::string attrs = "\tsetAttr \".ics\" -type \"componentList\" 2 \"e[0]\" \"e[4]\";\n"
+                            "\tsetAttr \".t\" -type \"double3\" 0 -1 0;\n";
+  auto together = readScene(chain("polyExtrudeEdge", attrs));
+  auto m = mesh(*together, "outShape");
+  Points want = kRow;
+  for (double x : {0.0, 1.0, 2.0}) want.push_back({x, -1, 0});
+  expectPoints(*m, want);
+  ASSERT_EQ(m->faceCount(), 5u);
+  EXPECT_EQ(face(*m, 3), (std::vector<int32_t>{1, 0, 8, 9}));
+  EXPECT_EQ(face(*m, 4), (std::vector<int32_t>{2, 1, 9, 10}));
+  auto apart = readScene(chain("polyExtrudeEdge", attrs + "\tsetAttr \".kft\" no;\n"));
+  EXPECT_EQ(mesh(*apart, "outShape")->points.size(), 12u);
+}
+
 TEST(ModellingHistory, DeleteEdgeMergesFacesAndCleansVertices) {
   auto kept = readScene(chain("polyDelEdge", comps("e[1]")));
   EXPECT_EQ(faces(*mesh(*kept, "outShape")), (Faces{{0, 1, 2, 6, 5, 4}, {2, 3, 7, 6}}));
