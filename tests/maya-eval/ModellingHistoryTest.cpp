@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace evaltest;
 
@@ -113,6 +114,13 @@ TEST(ModellingHistory, ExtrudeAdjacentFacesTogetherOrApart) {
     expectPoints(*m, want);
     EXPECT_EQ(faces(*m), (Faces{{8, 9, 10, 11}, {9, 12, 13, 10}, {2, 3, 7, 6}, {0, 1, 9, 8}, {5, 4, 11, 10},
                                 {4, 0, 8, 11}, {1, 2, 12, 9}, {2, 6, 13, 12}, {6, 5, 10, 13}}));
+    // New edges where the sides meet the top at a right angle are hard (smoothing angle
+    // 30 degrees); between two sides in line they are soft.
+    for (const mse::MeshEdge& e : m->edges) {
+      const auto pair = std::minmax(e.v0, e.v1);
+      if (pair == std::minmax(8, 9)) EXPECT_FALSE(e.smooth);
+      if (pair == std::minmax(1, 9)) EXPECT_TRUE(e.smooth);
+    }
   }
   {
     // Apart: each face its own copies and four sides.

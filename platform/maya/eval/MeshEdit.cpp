@@ -103,7 +103,7 @@ void MeshEdit::indexEdges() {
   }
 }
 
-MeshData MeshEdit::finish(bool dropUnused) const {
+MeshData MeshEdit::finish(bool dropUnused, size_t* firstNewEdge) const {
   MeshData out;
   out.currentUVSet = src.currentUVSet;
   out.currentColorSet = src.currentColorSet;
@@ -292,8 +292,10 @@ MeshData MeshEdit::finish(bool dropUnused) const {
   }
   std::vector<int32_t> slotRemap(slots.size(), -1);
   out.edges.reserve(slots.size());
+  if (firstNewEdge) *firstNewEdge = 0;
   for (size_t i = 0; i < slots.size(); ++i) {
     if (!used[i]) continue;
+    if (firstNewEdge && i < src.edges.size()) ++*firstNewEdge;
     slotRemap[i] = int32_t(out.edges.size());
     MeshEdge e = slots[i];
     e.v0 = remap[size_t(e.v0)];

@@ -62,7 +62,9 @@ class MeshEdit {
 
   // Vertices no face uses go (the rest keep their order) when dropUnused is set; edge
   // slots no face uses go too; the faces' corner pairs not in a slot get new edges.
-  MeshData finish(bool dropUnused = true) const;
+  // firstNewEdge, when given, receives the number of the first edge that is not one of
+  // the source's.
+  MeshData finish(bool dropUnused = true, size_t* firstNewEdge = nullptr) const;
 };
 
 inline EditCorner cornerOf(const MeshData& m, int32_t fv) { return EditCorner{m.faceVerts[size_t(fv)], fv}; }

@@ -64,6 +64,26 @@ std::vector<double> arrayValues(Node& n, const char* attr, size_t limit) {
   return out;
 }
 
+void smoothByAngle(MeshData& m, size_t firstNew, double radians) {
+  if (firstNew >= m.edges.size() || m.faceEdges.size() != m.faceVerts.size() || !std::isfinite(radians)) return;
+  const size_t ne = m.edges.size() - firstNew;
+  std::vector<int32_t> faceA(ne, -1), faceB(ne, -1);
+  for (size_t f = 0; f < m.faceCount(); ++f)
+    for (int32_t k = m.faceStart(f); k < m.faceStart(f) + m.faceSize(f); ++k) {
+      const int32_t e = m.faceEdges[size_t(k)];
+      if (e < 0 || size_t(e) < firstNew) continue;
+      int32_t& slot = faceA[size_t(e) - firstNew] < 0 ? faceA[size_t(e) - firstNew] : faceB[size_t(e) - firstNew];
+      slot = int32_t(f);
+    }
+  const double limit = std::cos(std::clamp(radians, 0.0, 3.14159265358979323846));
+  for (size_t i = 0; i < ne; ++i) {
+    if (faceA[i] < 0 || faceB[i] < 0) continue;
+    const Float3 a = m.faceNormal(size_t(faceA[i])), b = m.faceNormal(size_t(faceB[i]));
+    const double cosine = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+    m.edges[firstNew + i].smooth = cosine >= limit - 1e-9;
+  }
+}
+
 int64_t clampCount(int64_t v, int64_t lo, int64_t hi) { return std::clamp(v, lo, hi); }
 
 }  // namespace mse::eval

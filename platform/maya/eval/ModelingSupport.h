@@ -26,6 +26,10 @@ std::vector<uint8_t> selectedComponents(EvalContext& ctx, Node& n, const char* a
 // Values of a numeric array attribute in logical index order (absent elements skipped).
 std::vector<double> arrayValues(Node& n, const char* attr, size_t limit);
 
+// New edges (from firstNew on) between faces that meet at more than `radians` become
+// hard, the rest soft: the smoothing angle of the operations that make edges.
+void smoothByAngle(MeshData& mesh, size_t firstNew, double radians);
+
 // Clamps a count from the file into [lo, hi] (hi guards the work budget).
 int64_t clampCount(int64_t v, int64_t lo, int64_t hi);
 

@@ -10,6 +10,9 @@ using namespace schema;
 
 namespace {
 
+// Angles are held in radians.
+constexpr double kThirtyDegrees = 0.5235987755982988;
+
 AttrDefPtr matrix(const char* ln, const char* sn) { return makeAttr(ln, sn, DataKind::Matrix); }
 
 AttrDefPtr xyz(const char* ln, const char* sn, const char* x, const char* y, const char* z, DataKind child,
@@ -51,7 +54,7 @@ void addMoveAttrs(NodeType* t) {
           boolean("keepFacesTogether", "kft", true), real("offset", "off", 0, DataKind::Float),
           integer("divisions", "dv", 1), real("twist", "twt", 0, DataKind::DoubleAngle),
           real("taper", "tp", 1, DataKind::Float), real("thickness", "tk", 0, DataKind::Float),
-          boolean("reverseAllFaces", "raf", true), real("smoothingAngle", "sma", 30, DataKind::DoubleAngle),
+          boolean("reverseAllFaces", "raf", true), real("smoothingAngle", "sma", kThirtyDegrees, DataKind::DoubleAngle),
           boolean("maya2018", "m18"), boolean("maya2012", "m2012")});
 }
 
@@ -63,12 +66,12 @@ void declareSplits() {
                          true);
   add(split, {makeAttr("edge", "e", DataKind::Float, true), makeAttr("description", "d", DataKind::Long, true),
               makeCompound("splitPoints", "sps", {sp}, true), integer("subdivision", "s", 1),
-              real("smoothingAngle", "sma", 0, DataKind::DoubleAngle), boolean("maya2015", "m2015"),
+              real("smoothingAngle", "sma", 3.14159265358979323846, DataKind::DoubleAngle), boolean("maya2015", "m2015"),
               boolean("maya70", "m70"), boolean("insertWithEdgeFlow", "iwe"), real("adjustEdgeFlow", "aef", 1),
               boolean("detachEdges", "de"), boolean("constrainToVertex", "c2v")});
   NodeType* ring = type("polySplitRing", "polyModifierWorld", MFn::kPolyModifier);
   add(ring, {real("weight", "wt", 0.5), integer("rootEdge", "re", -1), boolean("direction", "dr", true),
-             real("smoothingAngle", "sma", 30, DataKind::DoubleAngle), ramp("profileCurve", "p"),
+             real("smoothingAngle", "sma", kThirtyDegrees, DataKind::DoubleAngle), ramp("profileCurve", "p"),
              boolean("fixQuads", "fq"), integer("divisions", "div", 2), enumeration("splitType", "stp"),
              boolean("useEqualMultiplier", "uem", true), boolean("useFaceNormalsAtEnds", "fne", true),
              boolean("insertWithEdgeFlow", "iwe"), real("adjustEdgeFlow", "aef", 1),
@@ -83,7 +86,7 @@ void declareSplits() {
   add(app, {makeTuple("vertex", "v", DataKind::Float3, {{"vertexx", "vx"}, {"vertexy", "vy"}, {"vertexz", "vz"}}, true),
             makeAttr("desc", "d", DataKind::Long, true), enumeration("texture", "tx", 1)});
   NodeType* quad = type("polyQuad", "polyModifierWorld", MFn::kPolyModifier);
-  add(quad, {real("angle", "a", 30, DataKind::DoubleAngle), boolean("keepGroupBorder", "kgb", true),
+  add(quad, {real("angle", "a", kThirtyDegrees, DataKind::DoubleAngle), boolean("keepGroupBorder", "kgb", true),
              boolean("keepTextureBorders", "ktb", true), boolean("keepHardEdges", "khe", true)});
 }
 
@@ -98,9 +101,9 @@ void declareOthers() {
   NodeType* bevel = type("polyBevel3", "polyModifierWorld", MFn::kPolyModifier);
   add(bevel, {real("offset", "o", 0.2), boolean("offsetAsFraction", "oaf"), real("fraction", "f", 0.2),
               integer("segments", "sg", 1), real("depth", "d", 1), boolean("chamfer", "c", true),
-              real("angleTolerance", "at", 180, DataKind::DoubleAngle), boolean("autoFit", "af", true),
+              real("angleTolerance", "at", 3.14159265358979323846, DataKind::DoubleAngle), boolean("autoFit", "af", true),
               boolean("subdivideNgons", "sn"), boolean("mergeVertices", "mv"),
-              real("mergeVertexTolerance", "mvt", 0.0001), real("smoothingAngle", "sa", 30, DataKind::DoubleAngle),
+              real("mergeVertexTolerance", "mvt", 0.0001), real("smoothingAngle", "sa", kThirtyDegrees, DataKind::DoubleAngle),
               integer("miteringAngle", "man", 180), enumeration("mitering", "mit"),
               enumeration("miterAlong", "mia"), real("roundness", "ro", 0.5), boolean("fillNgons", "fn"),
               boolean("uvAssignment", "uva")});

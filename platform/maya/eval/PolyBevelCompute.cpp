@@ -171,7 +171,9 @@ bool bevelOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, std::
     cap.corners = std::move(ring);
     edit.addFace(std::move(cap));
   }
-  out = edit.finish(false);
+  size_t firstNew = 0;
+  out = edit.finish(false, &firstNew);
+  smoothByAngle(out, firstNew, inDouble(ctx, n, "sa", 0.5235987755982988));
   return true;
 }
 

@@ -82,7 +82,9 @@ bool extrudeEdgeOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out,
       edit.addFace(std::move(f));
     }
   }
-  out = edit.finish(false);
+  size_t firstNew = 0;
+  out = edit.finish(false, &firstNew);
+  smoothByAngle(out, firstNew, inDouble(ctx, n, "sma", 0.5235987755982988));
   return true;
 }
 

@@ -151,7 +151,9 @@ bool extrudeFaceOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out,
         }
       }
   }
-  out = edit.finish(false);
+  size_t firstNew = 0;
+  out = edit.finish(false, &firstNew);
+  smoothByAngle(out, firstNew, inDouble(ctx, n, "sma", 0.5235987755982988));
   return true;
 }
 

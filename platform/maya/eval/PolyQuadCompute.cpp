@@ -1,7 +1,7 @@
 // polyQuad: selected triangles pair up into quads across their shared edges, the shared
 // edge going as deleteComponent would remove it. Triangles are taken in face order; each
 // joins the unpaired neighbour across its longest edge whose faces bend by no more than
-// the angle (in degrees). Pairs across texture seams are kept apart with
+// the angle. Pairs across texture seams are kept apart with
 // keepTextureBorders.
 #include "eval/Evaluator.h"
 #include "eval/Inputs.h"
@@ -23,7 +23,7 @@ bool quadOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, std::s
     out = in;
     return true;
   }
-  const double limit = std::cos(std::clamp(inDouble(ctx, n, "a", 30), 0.0, 180.0) * 3.14159265358979323846 / 180);
+  const double limit = std::cos(std::clamp(inDouble(ctx, n, "a", 0.5235987755982988), 0.0, 3.14159265358979323846));
   const bool keepUV = inBool(ctx, n, "ktb", true);
   MeshEdit edit(in);
   edit.indexEdges();

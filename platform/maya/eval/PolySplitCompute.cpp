@@ -71,7 +71,9 @@ bool splitByFacePoints(EvalContext& ctx, Node& n, const MeshData& in, MeshData& 
     }
     prev = v;
   }
-  out = edit.finish(false);
+  size_t firstNew = 0;
+  out = edit.finish(false, &firstNew);
+  smoothByAngle(out, firstNew, inDouble(ctx, n, "sma", 3.14159265358979323846));
   return true;
 }
 
@@ -117,7 +119,9 @@ bool splitOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, std::
     }
     prev = v;
   }
-  out = edit.finish(false);
+  size_t firstNew = 0;
+  out = edit.finish(false, &firstNew);
+  smoothByAngle(out, firstNew, inDouble(ctx, n, "sma", 3.14159265358979323846));
   return true;
 }
 

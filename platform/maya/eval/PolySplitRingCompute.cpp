@@ -125,7 +125,9 @@ bool splitRingOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out, s
     why = "the split passes the work budget";
     return false;
   }
-  out = edit.finish(false);
+  size_t firstNew = 0;
+  out = edit.finish(false, &firstNew);
+  smoothByAngle(out, firstNew, inDouble(ctx, n, "sma", 0.5235987755982988));
   return true;
 }
 
