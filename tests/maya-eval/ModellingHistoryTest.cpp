@@ -132,6 +132,20 @@ TEST(ModellingHistory, ExtrudeAdjacentFacesTogetherOrApart) {
     EXPECT_NEAR(m->points[13].z, 1, 1e-6);
   }
   {
+    // Thickness moves each copy along its normal over the extruded faces: on the fold of
+    // two faces at a right angle, half way between theirs.
+    auto scene = readScene(chain("polyExtrudeFace", comps("f[0:1]") + "\tsetAttr \".tk\" 1;\n", "ip", "out",
+                                 {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, -1}, {1, 1, -1}},
+                                 {{0, 1, 2, 3}, {1, 4, 5, 2}}));
+    auto m = mesh(*scene, "outShape");
+    ASSERT_EQ(m->points.size(), 12u);
+    const double h = std::sqrt(0.5);
+    EXPECT_NEAR(m->points[6].z, 1, 1e-6);
+    EXPECT_NEAR(m->points[7].x, 1 + h, 1e-6);
+    EXPECT_NEAR(m->points[7].z, h, 1e-6);
+    EXPECT_NEAR(m->points[10].x, 2, 1e-6);
+  }
+  {
     // Two divisions: a ring of copies half way, then the top.
     auto scene = readScene(chain("polyExtrudeFace", comps("f[2]") + "\tsetAttr \".ltz\" 2;\n\tsetAttr \".dv\" 2;\n"));
     auto m = mesh(*scene, "outShape");

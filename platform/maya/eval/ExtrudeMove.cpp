@@ -72,7 +72,7 @@ RegionFrame makeFrame(const V3& centre, const V3& normal) {
   return fr;
 }
 
-V3 moved(const MoveParams& p, const RegionFrame& fr, const V3& base, double f) {
+V3 moved(const MoveParams& p, const RegionFrame& fr, const V3& base, double f, const V3* thicken) {
   V3 d = base - fr.centre;
   double lx = d.dot(fr.tx), ly = d.dot(fr.ty), lz = d.dot(fr.normal);
   const double sc = 1 + (p.taper - 1) * f;
@@ -89,7 +89,8 @@ V3 moved(const MoveParams& p, const RegionFrame& fr, const V3& base, double f) {
   V3 local = fr.tx * lx + fr.ty * ly;
   if (p.twist != 0) local = rotateAbout(local, fr.normal, p.twist * f);
   V3 out = fr.centre + local + fr.normal * lz;
-  out += (fr.tx * p.lt.x + fr.ty * p.lt.y + fr.normal * (p.lt.z + p.thickness)) * f;
+  out += (fr.tx * p.lt.x + fr.ty * p.lt.y + fr.normal * p.lt.z) * f;
+  out += (thicken ? *thicken : fr.normal) * (p.thickness * f);
   if (hasWorldMove(p)) {
     V3 w = apply(p.world, out) - p.pivot;
     w = V3{w.x * (1 + (p.s.x - 1) * f), w.y * (1 + (p.s.y - 1) * f), w.z * (1 + (p.s.z - 1) * f)};

@@ -25,6 +25,8 @@ struct RegionFrame {
 MoveParams readMoveParams(EvalContext& ctx, Node& n);
 // A frame with its tangents from the centre and (unnormalised) normal.
 RegionFrame makeFrame(const V3& centre, const V3& normal);
-V3 moved(const MoveParams& p, const RegionFrame& fr, const V3& base, double f);
+// `thicken` is the direction thickness moves the vertex (its normal over the moved
+// faces); the region's normal when not given.
+V3 moved(const MoveParams& p, const RegionFrame& fr, const V3& base, double f, const V3* thicken = nullptr);
 
 }  // namespace mse::eval

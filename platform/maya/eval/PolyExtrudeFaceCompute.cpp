@@ -113,10 +113,22 @@ bool extrudeFaceOp(EvalContext& ctx, Node& n, const MeshData& in, MeshData& out,
       }
     }
     for (int32_t v : order) levels[v].clear();
+    // Thickness moves each vertex along its normal over the region's faces.
+    std::unordered_map<int32_t, V3> normalAt;
+    if (p.thickness != 0)
+      for (int32_t f : faces) {
+        const V3 fn(in.faceNormal(size_t(f)));
+        for (int32_t k = in.faceStart(size_t(f)); k < in.faceStart(size_t(f)) + in.faceSize(size_t(f)); ++k)
+          normalAt[in.faceVerts[size_t(k)]] += fn;
+      }
+    auto place = [&](int32_t v, double f) {
+      auto it = normalAt.find(v);
+      const V3 nv = it == normalAt.end() ? fr.normal : it->second.normalized();
+      return moved(p, fr, V3(in.points[size_t(v)]), f, &nv).f();
+    };
     for (int l = 1; l <= p.divisions; ++l)
-      for (int32_t v : order)
-        levels[v].push_back(edit.addPoint(moved(p, fr, V3(in.points[size_t(v)]), double(l) / p.divisions).f()));
-    for (auto& [v, same] : inner) edit.points[size_t(v)] = moved(p, fr, V3(in.points[size_t(v)]), 1).f();
+      for (int32_t v : order) levels[v].push_back(edit.addPoint(place(v, double(l) / p.divisions)));
+    for (auto& [v, same] : inner) edit.points[size_t(v)] = place(v, 1);
     auto top = [&](int32_t v) {
       auto it = levels.find(v);
       return it == levels.end() ? v : it->second.back();
