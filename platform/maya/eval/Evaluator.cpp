@@ -385,6 +385,7 @@ std::shared_ptr<const MeshData> meshOf(const Value& v) {
 void clearCache(Scene& scene) {
   State& st = stateOf(scene);
   st.cache.clear();
+  st.meshMemo = {};
 }
 
 uint64_t computeCount(Scene& scene) { return stateOf(scene).computes; }
