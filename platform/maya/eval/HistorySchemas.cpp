@@ -7,6 +7,8 @@
 namespace mse {
 using namespace schema;
 
+void declareModellingTypes();  // ModellingSchemas.cpp
+
 namespace {
 
 AttrDefPtr matrix(const char* ln, const char* sn, bool array = false) {
@@ -213,6 +215,7 @@ void declareHistoryTypes() {
   declareModifiers();
   declarePlumbing();
   declareDeformers();
+  declareModellingTypes();
 }
 
 const bool kRegistered = (addSchemaHook(&declareHistoryTypes), true);
