@@ -4,6 +4,8 @@
 #include "FileAccess.h"
 #include "SceneFormats.h"
 
+#include <KivTools/CustomData.h>
+
 #include <tiny_obj_loader.h>
 
 #include <charconv>
@@ -185,7 +187,9 @@ bool SaveObj(const C3DScene& scene, const std::string& path, std::string& proble
         first = false;
       }
       const bool withUV = CornersUsable(uvFaces, i, size, uvCount);
-      const bool withVN = CornersUsable(vnFaces, i, size, vnCount);
+      bool withVN = CornersUsable(vnFaces, i, size, vnCount);
+      for (unsigned short k = 0; withVN && k < size; ++k)
+        withVN = !(*normals->GetNormalVectorList())[UINT(vnFaces->GetIndexes(i)[k])].IsFlagSet(KIV_ELEMENT_UNDEFINED);
       auto corner = [&](unsigned short k) {
         Corner(obj, vBase + ids[k] + 1, withUV ? vtBase + uvFaces->GetIndexes(i)[k] + 1 : 0,
                withVN ? vnBase + vnFaces->GetIndexes(i)[k] + 1 : 0);
@@ -219,6 +223,9 @@ bool SaveObj(const C3DScene& scene, const std::string& path, std::string& proble
 // ---- reading ---------------------------------------------------------------------------
 
 namespace {
+
+// OBJ has one UV set: it becomes Maya's default set "map1", the channel every map uses.
+constexpr DWORD kUVChannelID = 1;
 
 std::string FirstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
@@ -275,7 +282,7 @@ C3DScene* LoadObj(const std::string& path, std::string& problem) {
     material->SetSpecularFactor(0, float(m.shininess) / 100.0f);
     material->SetTransparencyFactor(0, 1.0f - float(m.dissolve));
     if (!m.diffuse_texname.empty())
-      material->AddMaterialMap(CString::FromUtf8(m.diffuse_texname), KIV_NONE, KIV_MAP_DIFFUSE, 1);
+      material->AddMaterialMap(CString::FromUtf8(m.diffuse_texname), kUVChannelID, KIV_MAP_DIFFUSE, 1);
     materialIDs.push_back(material->GetMaterialID());
   }
 
@@ -339,8 +346,9 @@ C3DScene* LoadObj(const std::string& path, std::string& problem) {
       points[UINT(i)].Set(float(attrib.vertices[g]), float(attrib.vertices[g + 1]), float(attrib.vertices[g + 2]));
     }
     if (anyUV) {
-      auto* channel = new CUVWChannel(KIV_NONE);
+      auto* channel = new CUVWChannel(kUVChannelID);
       geom->AddChannel(channel);
+      channel->GetCustomData()->SetString(KivTag("MYCN"), u"map1");
       CUVWPointList& list = *channel->GetUVWPointList();
       if (!list.Resize(UINT(uvs.order.size()))) throw std::bad_alloc();
       for (size_t i = 0; i < uvs.order.size(); ++i) {
