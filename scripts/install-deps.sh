@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build and tests need (node and npm run the glTF
+# validator), only those that are missing.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libcli11-dev libfast-float-dev
   libtinyobjloader-dev libtinygltf-dev python3
+  nodejs npm
 )
 missing=()
 for p in "${packages[@]}"; do

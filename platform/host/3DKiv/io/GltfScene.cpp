@@ -189,7 +189,8 @@ class MaterialTable {
   static tinygltf::Material Make(const C3DMaterial& m, int texture, int texCoord) {
     tinygltf::Material material;
     material.name = m.GetName().ToUtf8();
-    const float* diffuse = m.GetDiffuseColor(0, false).GetUnit();
+    const CRGBColor color = m.GetDiffuseColor(0, false);
+    const float* diffuse = color.GetUnit();
     const double alpha = std::isfinite(m.GetTransparencyFactor(0)) ? Unit(1.0 - m.GetTransparencyFactor(0)) : 1.0;
     auto& pbr = material.pbrMetallicRoughness;
     // glTF multiplies the texture by the factor; a Maya colour map replaces the colour.
@@ -479,8 +480,11 @@ bool SaveGltf(const C3DScene& scene, const std::string& path, bool binary, std::
     else
       model.nodes[parent].children.push_back(int(i));
   }
-  model.scenes.push_back(gltfScene);
-  model.defaultScene = 0;
+  // tinygltf writes a scene without nodes as null, which no reader accepts.
+  if (!gltfScene.nodes.empty()) {
+    model.scenes.push_back(gltfScene);
+    model.defaultScene = 0;
+  }
   if (model.buffers[0].data.empty()) model.buffers.clear();
 
   tinygltf::TinyGLTF gltf;
