@@ -13,7 +13,7 @@
 namespace {
 
 // Textured corpus scenes (file textures on their shaders).
-const char* const kTexturedScenes[] = {"balloon_with_materials.ma", "grunkald_latest.ma", "cabin.ma"};
+const char* const kTexturedScenes[] = {"balloon_with_materials.ma", "coinage.ma", "ground_plane_01.ma"};
 
 std::unique_ptr<C3DScene> LoadScene(const std::string& path, std::string* error) {
   C3DIo io(CFileNameSpec(CString::FromUtf8(path), 0), KIV_IO_QUIET, nullptr);
