@@ -283,6 +283,16 @@ TEST(AppearanceFiles, GltfKeepsUVSetsNormalsColoursAndMaterials) {
   }
 }
 
+TEST(AppearanceFiles, JsonKeepsEverything) {
+  TempDir dir;
+  auto scene = MakeAppearanceScene();
+  ASSERT_TRUE(Save(*scene, dir.Path("tree.json")));
+  auto back = Load(dir.Path("tree.json"));
+  ASSERT_TRUE(back);
+  std::string difference;
+  EXPECT_TRUE(ScenesEqual(*scene, *back, &difference)) << difference;
+}
+
 TEST(AppearanceFiles, GltfStatesWhatMayaMeansInGltfTerms) {
   TempDir dir;
   auto scene = MakeAppearanceScene();
@@ -331,6 +341,16 @@ TEST(AppearanceFiles, ObjKeepsTheDefaultUVSetNormalsAndMaterials) {
     EXPECT_EQ(MapChannelName(*MaterialNamed(*back, name), got),
               MaterialNamed(*scene, name)->GetMaterialMap(KIV_MAP_DIFFUSE) ? "map1" : "(no map)");
   }
+  // The default set is the one written: with "light" as default, the quad that has no
+  // UVs there is written without vt and reads back without data.
+  C3DGeomObject& tree = *scene->GetNodeAt(0)->GetGeomObject(0);
+  tree.SetGlobalUVWChannel(ChannelIDs(tree, KIV_CHANNEL_UVW)[1]);
+  ASSERT_TRUE(Save(*scene, dir.Path("light.obj")));
+  auto light = Load(dir.Path("light.obj"));
+  ASSERT_TRUE(light);
+  const std::vector<std::string> corners = Corners(*light, *light->GetNodeAt(0)->GetGeomObject(0), false, {u"map1"}, false, false);
+  EXPECT_EQ(corners, Corners(*scene, tree, false, {u"light"}, false, false));
+  EXPECT_EQ(std::count_if(corners.begin(), corners.end(), [](const std::string& l) { return l.back() == '-'; }), 1);
 }
 
 TEST(AppearanceFiles, WrittenGltfPassesTheValidator) {

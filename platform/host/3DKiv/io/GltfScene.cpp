@@ -340,9 +340,8 @@ int WriteMesh(ModelWriter& writer, tinygltf::Model& model, const C3DGeomObject& 
         uvs.push_back(all[c]);
       }
   }
-  const DWORD globalUV = GlobalOrFirst(geom, geom.GetGlobalUVWChannel(), KIV_CHANNEL_UVW)
-                             ? GlobalOrFirst(geom, geom.GetGlobalUVWChannel(), KIV_CHANNEL_UVW)->GetChannelID()
-                             : KIV_NONE;
+  const CChannel* defaultUV = GlobalOrFirst(geom, geom.GetGlobalUVWChannel(), KIV_CHANNEL_UVW);
+  const DWORD globalUV = defaultUV ? defaultUV->GetChannelID() : KIV_NONE;
   // TEXCOORD index of a material's colour map on this mesh, -1 when the mesh has no UVs
   // for it.
   auto texCoordFor = [&](DWORD material) {

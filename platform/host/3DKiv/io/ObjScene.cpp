@@ -1,6 +1,7 @@
-// Wavefront OBJ with its MTL. Written by hand (one object per polygonal node, v/vt/vn,
-// usemtl per material run); read with tinyobjloader, one polygonal node per shape.
-// OBJ carries no hierarchy, flags or custom data: those are not kept.
+// Wavefront OBJ with its MTL. Written by hand (one object per polygonal node, v/vt/vn
+// with vt from the default UV channel, usemtl per material run); read with tinyobjloader,
+// one polygonal node per shape. OBJ carries no hierarchy, flags, custom data, vertex
+// colours or second UV set: those are not kept.
 #include "FileAccess.h"
 #include "SceneFormats.h"
 
