@@ -108,7 +108,9 @@ TEST_F(ToolTest, TexturedGltfAndObjAssetsBecomeMayaFileTexturesOnTheirUVSet) {
     C3DGeomObject* geom = nullptr;
     for (UINT i = 0; i < back->GetNodeCount() && !geom; ++i) geom = back->GetNodeAt(i)->GetGeomObject(0);
     ASSERT_NE(geom, nullptr);
-    const CChannel* channel = geom->GetChannels()->GetChannelByID(map->GetChannelID());
+    // A map on no particular set (a texture linked to no uvChooser) uses the default one.
+    const DWORD id = map->GetChannelID() == KIV_NONE ? geom->GetGlobalUVWChannel() : map->GetChannelID();
+    const CChannel* channel = geom->GetChannels()->GetChannelByID(id);
     ASSERT_NE(channel, nullptr);
     ASSERT_EQ(channel->GetKind(), KIV_CHANNEL_UVW);
     CString name;
