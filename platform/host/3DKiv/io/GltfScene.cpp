@@ -737,6 +737,10 @@ int TexCoordSet(const std::string& attribute) {
   return n;
 }
 
+// Every set is as large as the mesh's vertices, however few accessors a file shares
+// between them: the count is bounded.
+constexpr size_t kMaxUVSets = 100;
+
 // Host channel id of TEXCOORD_n: materials name the UV channel of a texture by id, the
 // same on every mesh read from the file.
 DWORD UVChannelID(int set) { return DWORD(set) + 1; }
@@ -748,7 +752,7 @@ C3DGeomObject* ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh
   for (const tinygltf::Primitive& primitive : mesh.primitives)
     for (const auto& attribute : primitive.attributes)
       if (int set = TexCoordSet(attribute.first); set >= 0) uvSets = std::max(uvSets, size_t(set) + 1);
-  if (uvSets > 1000) throw BadGltf{"more than 1000 TEXCOORD sets"};
+  if (uvSets > kMaxUVSets) throw BadGltf{"more than " + std::to_string(kMaxUVSets) + " TEXCOORD sets"};
   std::vector<C3DPoint> points;
   std::vector<std::vector<CUVWPoint>> uvs(uvSets);
   std::vector<C3DVector> normals;
@@ -902,7 +906,7 @@ C3DScene* SceneOf(const tinygltf::Model& model) {
         if (!uri.empty() && uri.compare(0, 5, "data:") != 0) {
           const int set = pbr.baseColorTexture.texCoord;
           material->AddMaterialMap(CString::FromUtf8(UriToFileName(uri)),
-                                   set >= 0 && set <= 1000 ? UVChannelID(set) : KIV_NONE, KIV_MAP_DIFFUSE, 1);
+                                   set >= 0 && size_t(set) < kMaxUVSets ? UVChannelID(set) : KIV_NONE, KIV_MAP_DIFFUSE, 1);
           // The factor multiplies the texture; the colour beneath it, when kept, is the host's.
           if (ExtraColor(m.extras, "diffuse", color)) material->SetDiffuseColor(0, color);
         }
