@@ -466,3 +466,35 @@ TEST(AppearanceFiles, OtherToolsFilesGiveMayaNamesAndChannels) {
   const auto* uv = static_cast<const CUVWChannel*>(geom.GetChannels()->GetChannelByID(ChannelIDs(geom, KIV_CHANNEL_UVW)[0]));
   EXPECT_FLOAT_EQ((*uv->GetUVWPointList())[2].v, -1.0f) << "OBJ's v is Maya's; the host's is negated";
 }
+
+TEST(AppearanceFiles, BadGltfAppearanceDataIsReportedOrLeftOut) {
+  TempDir dir;
+  auto scene = MakeAppearanceScene();
+  ASSERT_TRUE(Save(*scene, dir.Path("tree.gltf")));
+  const auto good = nlohmann::json::parse(ReadText(dir.Path("tree.gltf")));
+  auto primitive = [](nlohmann::json& gltf) -> nlohmann::json& { return gltf["meshes"][0]["primitives"][0]; };
+
+  // A UV set whose accessor does not match the positions: the file is refused, named.
+  auto mismatch = good;
+  primitive(mismatch)["attributes"]["TEXCOORD_1"] = primitive(mismatch)["indices"];
+  std::ofstream(dir.Path("mismatch.gltf")) << mismatch.dump();
+  C3DIo io(CFileNameSpec(CString::FromUtf8(dir.Path("mismatch.gltf")), 0), KIV_IO_QUIET, nullptr);
+  EXPECT_EQ(io.Load(nullptr), nullptr);
+  EXPECT_NE(io.GetLastError().find("mismatch.gltf: bad glTF: TEXCOORD_1 does not match POSITION"), std::string::npos)
+      << io.GetLastError();
+
+  // A texCoord no mesh can have, and set names of the wrong type: the map stays, on no
+  // particular set; the sets get the default names.
+  auto odd = good;
+  for (auto& material : odd["materials"])
+    if (material["name"] == "bark") material["pbrMetallicRoughness"]["baseColorTexture"]["texCoord"] = 5000;
+  odd["meshes"][0]["extras"]["uvSets"] = {7, nullptr};
+  std::ofstream(dir.Path("odd.gltf")) << odd.dump();
+  auto back = Load(dir.Path("odd.gltf"));
+  ASSERT_TRUE(back);
+  const CMaterialMap* map = MaterialNamed(*back, u"bark")->GetMaterialMap(KIV_MAP_DIFFUSE);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->GetChannelID(), KIV_NONE);
+  const C3DGeomObject& geom = *back->GetNodeAt(0)->GetGeomObject(0);
+  EXPECT_EQ(ChannelName(*geom.GetChannels()->GetChannelByID(ChannelIDs(geom, KIV_CHANNEL_UVW)[1])), u"map2");
+}
