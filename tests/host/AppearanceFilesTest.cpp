@@ -316,9 +316,16 @@ TEST(AppearanceFiles, GltfStatesWhatMayaMeansInGltfTerms) {
   EXPECT_FALSE(std::ifstream(dir.Path("textures/leaf.png")).good()) << "textures are referenced, not written";
 }
 
-TEST(AppearanceFiles, ObjKeepsTheDefaultUVSetNormalsAndMaterials) {
+TEST(AppearanceFiles, ObjKeepsTheDefaultUVSetNormalsMaterialsAndPointColours) {
   TempDir dir;
   auto scene = MakeAppearanceScene();
+  C3DGeomObject& stump = *scene->GetNodeAt(1)->GetGeomObject(0);
+  auto* paint = AddChannel<CVCChannel>(stump, u"colorSet1", 3);
+  for (UINT p = 0; p < 3; ++p) {
+    (*paint->GetVCPointList())[p].SetColor(0.25f * p, 0.5f, 1.0f, 1.0f, 255.0f);
+    paint->GetVCFaceList()->GetIndexes(0)[p] = int(p);
+  }
+  stump.SetGlobalVCChannel(paint->GetChannelID(), 1.0f);
   ASSERT_TRUE(Save(*scene, dir.Path("tree.obj")));
   const std::string mtl = ReadText(dir.Path("tree.mtl"));
   for (const char* line : {"newmtl bark\n", "Kd 0.75 0.75 0.75\n", "Ka 0.125 0 0\n", "Ks 0.5 0.5 0.25\n", "Ns 25\n",
@@ -341,6 +348,13 @@ TEST(AppearanceFiles, ObjKeepsTheDefaultUVSetNormalsAndMaterials) {
     EXPECT_EQ(MapChannelName(*MaterialNamed(*back, name), got),
               MaterialNamed(*scene, name)->GetMaterialMap(KIV_MAP_DIFFUSE) ? "map1" : "(no map)");
   }
+  // Colours are OBJ's only when they are per point: the tree's differ between the corners
+  // of a point, the stump's do not.
+  EXPECT_EQ(ChannelIDs(got, KIV_CHANNEL_VC).size(), 0u);
+  const C3DGeomObject& gotStump = *back->GetNodeAt(1)->GetGeomObject(0);
+  EXPECT_EQ(Corners(*back, gotStump, false, {}, true, false), Corners(*scene, stump, false, {}, true, false));
+  EXPECT_EQ(ChannelName(*gotStump.GetChannels()->GetChannelByID(gotStump.GetGlobalVCChannel())), u"colorSet1");
+
   // The default set is the one written: with "light" as default, the quad that has no
   // UVs there is written without vt and reads back without data.
   C3DGeomObject& tree = *scene->GetNodeAt(0)->GetGeomObject(0);
@@ -450,7 +464,7 @@ TEST(AppearanceFiles, OtherToolsFilesGiveMayaNamesAndChannels) {
 
   // OBJ and MTL as other tools write them: Tr for transparency, options before a map
   // name that holds spaces.
-  std::ofstream(dir.Path("crate.obj")) << "mtllib crate.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\n"
+  std::ofstream(dir.Path("crate.obj")) << "mtllib crate.mtl\nv 0 0 0 1 0 0\nv 1 0 0 0 1 0\nv 1 1 0 0 0 1\nvt 0 0\nvt 1 0\nvt 1 1\n"
                                           "vn 0 0 1\nusemtl crate\nf 1/1/1 2/2/1 3/3/1\n";
   std::ofstream(dir.Path("crate.mtl")) << "newmtl crate\nKd 0.5 0.25 1\nNs 20\nTr 0.25\nmap_Kd -s 1 1 1 my maps/crate wood.png\n";
   auto crate = Load(dir.Path("crate.obj"));
@@ -465,6 +479,9 @@ TEST(AppearanceFiles, OtherToolsFilesGiveMayaNamesAndChannels) {
   EXPECT_EQ(MapChannelName(m, geom), "map1");
   const auto* uv = static_cast<const CUVWChannel*>(geom.GetChannels()->GetChannelByID(ChannelIDs(geom, KIV_CHANNEL_UVW)[0]));
   EXPECT_FLOAT_EQ((*uv->GetUVWPointList())[2].v, -1.0f) << "OBJ's v is Maya's; the host's is negated";
+  const std::vector<std::string> colors = Corners(*crate, geom, false, {}, true, false);
+  ASSERT_EQ(colors.size(), 1u);
+  EXPECT_NE(colors[0].find("p 1.0000 1.0000 0.0000 rgba 0.0000 0.0000 1.0000 1.0000"), std::string::npos) << colors[0];
 }
 
 TEST(AppearanceFiles, BadGltfAppearanceDataIsReportedOrLeftOut) {
