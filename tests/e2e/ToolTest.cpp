@@ -1,7 +1,7 @@
 // skarvel-maya, the host side, against the exchange process it starts itself: results
 // on success, one line on standard error and a non-zero exit on every failure.
-#include "ExchangeTest.h"
 #include "SlowRead.h"
+#include "ToolTest.h"
 
 #include <3DKiv.h>
 #include <KivTools/WindowLookup.h>
@@ -16,35 +16,6 @@
 #include <pty.h>
 #include <thread>
 #include <unistd.h>
-
-namespace {
-
-struct ToolRun {
-  std::optional<int> code;
-  std::string output;
-};
-
-std::string ToolPath() { return std::string(SKV_BIN_DIR) + "/skarvel-maya"; }
-
-}  // namespace
-
-class ToolTest : public ExchangeTest {
- protected:
-  ToolRun Run(const std::vector<std::string>& args) {
-    ExchangeChild tool(env, ToolPath(), args);
-    EXPECT_TRUE(tool.Started()) << tool.StartError();
-    ToolRun run;
-    run.code = tool.WaitExit(kRequestTimeoutMs);
-    run.output = tool.Output();
-    return run;
-  }
-  void TearDown() override {
-    // The exchange process it started ends with the quit; nothing outlives the test.
-    if (FindWindowByClassName(kExchangeWindowClass)) {
-      EXPECT_EQ(Run({"quit"}).code, 0);
-    }
-  }
-};
 
 TEST_F(ToolTest, ReadsAndWritesThroughTheExchangeProcessItStarts) {
   const std::string json = env.Path("files/scene.json");
