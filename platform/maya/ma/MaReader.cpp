@@ -5,6 +5,7 @@
 #include "mel/BuiltinCommands.h"
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
+#include "mel/ReferenceLoad.h"
 #include "mel/StatementScanner.h"
 
 #include "engine/Scene.h"
@@ -56,6 +57,7 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
   mel::Source& src = high ? static_cast<mel::Source&>(decoded) : raw;
   if (!high && !codeset.empty() && codeset != "UTF-8" && codeset != "utf-8")
     report.warn(name + " line 1: codeset " + std::string(codeset) + " is not decoded; strings are kept as written");
+  mel::ReferenceSessionScope references;
   mel::FileState fs;
   fs.path = path;
   fs.fileSize = size;
@@ -77,6 +79,7 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
     mel::runStatement(ctx, st.text, st.line);
   }
   mel::flushPendingAttrs(ctx);
+  mel::finishFileReferences(ctx);
   scene.currentNode = nullptr;
   if (!run.errors.empty()) ok = false;
   for (auto& w : run.warnings) report.warn(std::move(w));

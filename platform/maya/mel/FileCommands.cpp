@@ -3,6 +3,7 @@
 #include "BuiltinCommands.h"
 #include "FileState.h"
 #include "PlugResolve.h"
+#include "ReferenceLoad.h"
 
 #include "engine/Scene.h"
 
@@ -70,13 +71,7 @@ bool cmdFileInfo(const Invocation& inv, Context& ctx) {
   return true;
 }
 
-bool cmdFile(const Invocation& inv, Context& ctx) {
-  // Referenced scenes are not loaded; their nodes are missing from this scene.
-  std::string target = inv.positional.empty() ? std::string() : std::string(inv.positional.back()->str());
-  if (inv.has("r")) ctx.warn("file: reference '" + target + "' not loaded");
-  else if (!inv.has("rdi")) ctx.warnOnce("cmd:file", "file: command skipped");
-  return true;
-}
+bool cmdFile(const Invocation& inv, Context& ctx) { return runFileReferenceCommand(inv, ctx); }
 
 bool cmdLockNode(const Invocation& inv, Context& ctx) {
   bool lock = true;
@@ -105,7 +100,8 @@ void registerFileCommands(CommandRegistry& r) {
                              {"rfn", "referenceNode", 1}, {"op", "options", 1}, {"typ", "type", 1},
                              {"dr", "deferReference", 1}, {"rpr", "renamingPrefix", 1}, {"shd", "sharedNodes", 1},
                              {"gl", "groupLocator", 0}, {"mnc", "mergeNamespacesOnClash", 1}, {"lck", "lockReference", 1},
-                             {"dns", "defaultNamespace", 0}, {"iv", "ignoreVersion", 0}},
+                             {"dns", "defaultNamespace", 0}, {"iv", "ignoreVersion", 0},
+                             {"pm", "proxyManager", 1}, {"pt", "proxyTag", 1}},
                     cmdFile);
   r.registerCommand("lockNode", {{"l", "lock", 1}, {"lu", "lockUnpublished", 1}, {"ic", "ignoreComponents", 0}},
                     cmdLockNode);
