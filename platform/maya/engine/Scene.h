@@ -135,5 +135,8 @@ int apiVersion();
 void setApiVersion(int v);
 // "2016", "2015" ... for file headers and MGlobal::mayaVersion.
 std::string mayaVersionString();
+// The fileInfo a save writes: the scene's, with "product" and "version" naming this build
+// so they agree with the header and the requires line.
+std::vector<std::pair<std::string, std::string>> fileInfoForSave(const Scene& scene);
 
 }  // namespace mse

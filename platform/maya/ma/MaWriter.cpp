@@ -145,8 +145,13 @@ void writeCreate(TextSink& sink, const mse::Scene& scene, const mse::Node& n, co
   out += " -n ";
   mel::appendQuoted(out, n.name());
   if (!n.parents().empty() && n.parents()[0] != scene.world()) {
+    const mse::Node* parent = n.parents()[0];
+    // A node the file had under a fosterParent goes back there: the reference's parent
+    // edit places it again on load.
+    if (parent->has(mse::kNodeReferenced))
+      if (auto f = scene.fosterHome.find(&n); f != scene.fosterHome.end() && f->second->alive()) parent = f->second;
     out += " -p ";
-    mel::appendQuoted(out, nodeRef(scene, n.parents()[0]));
+    mel::appendQuoted(out, nodeRef(scene, parent));
   }
   out += ";\n";
   writeNodeBody(sink, n, units, uuid);
@@ -157,6 +162,24 @@ std::string plugText(const mse::Scene& scene, const mse::PlugRef& p) {
   s += '.';
   s += p.path.text();
   return s;
+}
+
+// Centimetres per linear unit and radians per angular unit of currentUnit's names.
+double cmPerUnit(std::string_view u) {
+  struct E { const char* a; const char* b; double s; };
+  static const E t[] = {{"mm", "millimeter", 0.1}, {"cm", "centimeter", 1}, {"m", "meter", 100},
+                        {"km", "kilometer", 100000}, {"in", "inch", 2.54}, {"ft", "foot", 30.48},
+                        {"yd", "yard", 91.44}, {"mi", "mile", 160934.4}};
+  for (const E& e : t)
+    if (u == e.a || u == e.b) return e.s;
+  return 0;
+}
+double radiansPerUnit(std::string_view u) {
+  if (u == "deg" || u == "degree") return 0.017453292519943295;
+  if (u == "rad" || u == "radian") return 1;
+  if (u == "min" || u == "angMinutes") return 0.017453292519943295 / 60;
+  if (u == "sec" || u == "angSeconds") return 0.017453292519943295 / 3600;
+  return 0;
 }
 
 std::string nowText() {
@@ -174,11 +197,18 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   const std::string version = mse::mayaVersionString();
   const bool uuids = mse::apiVersion() >= 201600;
   WriteUnits units;
+  // The scene's working units stay, and values are written in them.
+  std::string linear = "centimeter", angular = "degree";
+  if (double cm = cmPerUnit(scene.linearUnit); cm > 0) { linear = scene.linearUnit; units.cmToLinear = 1 / cm; }
+  if (double r = radiansPerUnit(scene.angularUnit); r > 0) { angular = scene.angularUnit; units.radiansToAngle = 1 / r; }
   out += "//Maya ASCII " + version + " scene\n";
   std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
   out += "//Name: " + base + "\n";
   out += "//Last modified: " + nowText() + "\n";
   out += "//Codeset: UTF-8\n";
+  // References first: their nodes come from their files, not from this one.
+  for (const auto& l : scene.referenceLines.depthInfo) out += "file " + l + ";\n";
+  for (const auto& l : scene.referenceLines.references) out += "file " + l + ";\n";
   out += "requires maya \"" + version + "\";\n";
   for (const auto& r : scene.requirements) {
     if (r.name == "maya") continue;
@@ -191,8 +221,9 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
     mel::appendQuoted(out, r.version);
     out += ";\n";
   }
-  out += "currentUnit -l centimeter -a degree -t " + (scene.timeUnit.empty() ? std::string("film") : scene.timeUnit) + ";\n";
-  for (const auto& [k, v] : scene.fileInfo) {
+  out += "currentUnit -l " + linear + " -a " + angular + " -t " +
+         (scene.timeUnit.empty() ? std::string("film") : scene.timeUnit) + ";\n";
+  for (const auto& [k, v] : mse::fileInfoForSave(scene)) {
     out += "fileInfo ";
     mel::appendQuoted(out, k);
     out += ' ';
@@ -210,8 +241,9 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
     const mse::Node* n = stack.back();
     stack.pop_back();
     if (!written.insert(n).second) continue;
-    if (!n->has(mse::kNodeDefault)) writeCreate(sink, scene, *n, units, uuids);
-    if (n->parents().size() > 1) instanced.push_back(n);
+    const bool own = !n->has(mse::kNodeReferenced);
+    if (own && !n->has(mse::kNodeDefault)) writeCreate(sink, scene, *n, units, uuids);
+    if (own && n->parents().size() > 1) instanced.push_back(n);
     const auto& kids = n->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
       if (!(*it)->parents().empty() && (*it)->parents()[0] == n) stack.push_back(*it);
@@ -226,7 +258,7 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
     }
   }
   for (const mse::Node* n : nodes) {
-    if (n == scene.world() || n->type()->isDag() || n->has(mse::kNodeDefault)) continue;
+    if (n == scene.world() || n->type()->isDag() || n->has(mse::kNodeDefault) || n->has(mse::kNodeReferenced)) continue;
     writeCreate(sink, scene, *n, units, uuids);
   }
   for (const mse::Node* n : nodes) {
@@ -240,6 +272,7 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   }
   for (const auto& c : scene.connections().all()) {
     if (!c.src.node || !c.dst.node || c.src.node == scene.world() || c.dst.node == scene.world()) continue;
+    if (scene.referenceConnections.count(c.dst)) continue;  // made again when the references load
     out += "connectAttr ";
     mel::appendQuoted(out, plugText(scene, c.src));
     out += ' ';

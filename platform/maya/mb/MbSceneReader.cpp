@@ -20,6 +20,7 @@
 #include "mel/Command.h"
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
+#include "mel/ReferenceLoad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,12 +96,11 @@ class Reader {
         case tag("SLCT"): readSelect(*c); break;
         case tag("CONS"): readConnections(*c); break;
         case tag("PING"): readInstances(*c); break;
-        case tag("FREF"): case tag("FRDI"):
-          warnOnce("ref", "file references are not loaded");
-          break;
+        case tag("FREF"): case tag("FRDI"): readReference(*c); break;
         default: readNode(*c); break;
       }
     }
+    mel::finishFileReferences(m_ctx);
     // The interpreter's errors concern single statements; the open goes on.
     for (auto& e : m_melReport.errors) m_report.warn(std::move(e));
     for (auto& w : m_melReport.warnings) m_report.warn(std::move(w));
@@ -114,6 +114,29 @@ class Reader {
     if (m_warned.emplace(key, true).second) warn(msg);
   }
   void run(const MelText& t) { mel::runStatement(m_ctx, t.str(), 0); }
+
+  // A reference line: its arguments in MEL syntax, run as the file command they are.
+  void readReference(const IffChunk& form) {
+    const IffChunk* line = m_tree.first(form);
+    if (!line || line->group) {
+      warn("reference form at offset " + std::to_string(form.offset) + " holds no line; skipped");
+      return;
+    }
+    std::string_view args = m_tree.payload(*line);
+    while (!args.empty() && args.back() == '\0') args.remove_suffix(1);
+    bool inStr = false, oneStatement = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (inStr && args[i] == '\\') { ++i; continue; }
+      if (args[i] == '"') inStr = !inStr;
+      else if (!inStr && (args[i] == ';' || args[i] == '\0')) oneStatement = false;
+    }
+    if (!oneStatement || inStr) {
+      warn("malformed reference line at offset " + std::to_string(line->offset) + "; skipped");
+      return;
+    }
+    m_scene.currentNode = nullptr;
+    mel::runStatement(m_ctx, "file " + std::string(args), 0);
+  }
 
   bool readHeaders() {
     MbHeader h;
@@ -385,6 +408,7 @@ class Reader {
 
 bool readMayaBinary(Scene& scene, std::string_view data, const std::string& fileLabel, Report& report) {
   pruneKeptChunks();
+  mel::ReferenceSessionScope references;
   Reader r(scene, fileLabel, report);
   return r.run(data);
 }

@@ -19,27 +19,57 @@ struct Tok {
   std::string text;
 };
 
-// Strings and bare words of the edit data, in order.
+// A string literal at s[i] ('"'); its decoded contents, i past the closing quote.
+bool readString(std::string_view s, size_t& i, std::string& out, std::string* why) {
+  size_t j = i + 1;
+  bool esc = false;
+  for (; j < s.size(); ++j) {
+    if (s[j] == '\\') { esc = true; ++j; continue; }
+    if (s[j] == '"') break;
+  }
+  if (j >= s.size()) { *why = "unterminated string"; return false; }
+  std::string_view raw = s.substr(i + 1, j - i - 1);
+  out = esc ? unescapeString(raw) : std::string(raw);
+  i = j + 1;
+  return true;
+}
+
+// Strings and bare words of the edit data, in order; a long value is written as a
+// parenthesised concatenation ("a" + "b").
 bool tokenize(std::string_view s, std::vector<Tok>& out, std::string* why) {
   size_t i = 0;
+  auto skipSpace = [&] {
+    while (i < s.size() && (unsigned char)s[i] <= ' ') ++i;
+  };
   while (i < s.size()) {
     const char c = s[i];
     if ((unsigned char)c <= ' ') { ++i; continue; }
     if (c == '"') {
-      size_t j = i + 1;
-      bool esc = false;
-      for (; j < s.size(); ++j) {
-        if (s[j] == '\\') { esc = true; ++j; continue; }
-        if (s[j] == '"') break;
+      Tok t{true, {}};
+      if (!readString(s, i, t.text, why)) return false;
+      out.push_back(std::move(t));
+      continue;
+    }
+    if (c == '(') {
+      Tok t{true, {}};
+      ++i;
+      for (;;) {
+        skipSpace();
+        if (i >= s.size() || s[i] != '"') { *why = "malformed string concatenation"; return false; }
+        std::string part;
+        if (!readString(s, i, part, why)) return false;
+        t.text += part;
+        skipSpace();
+        if (i < s.size() && s[i] == '+') { ++i; continue; }
+        if (i < s.size() && s[i] == ')') { ++i; break; }
+        *why = "malformed string concatenation";
+        return false;
       }
-      if (j >= s.size()) { *why = "unterminated string"; return false; }
-      std::string_view raw = s.substr(i + 1, j - i - 1);
-      out.push_back({true, esc ? unescapeString(raw) : std::string(raw)});
-      i = j + 1;
+      out.push_back(std::move(t));
       continue;
     }
     size_t j = i;
-    while (j < s.size() && (unsigned char)s[j] > ' ' && s[j] != '"') ++j;
+    while (j < s.size() && (unsigned char)s[j] > ' ' && s[j] != '"' && s[j] != '(') ++j;
     out.push_back({false, std::string(s.substr(i, j - i))});
     i = j;
   }
@@ -97,7 +127,8 @@ bool parseReferenceEdits(std::string_view text, std::vector<ReferenceEditGroup>&
         ++i;
       }
       const size_t begin = i;
-      while (i < t.size() && t[i].str) ++i;
+      long dummy;
+      while (i < t.size() && (t[i].str || !asInt(t[i], dummy))) ++i;
       // The last edit of a group is followed by the next group's reference node.
       if (k + 1 == count && i < t.size() && i > begin) --i;
       for (size_t a = begin; a < i; ++a) e.args.push_back(std::move(t[a].text));
@@ -160,10 +191,12 @@ void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const s
             scene.fosterHome[child] = from;
           break;
         }
-        case 1: {  // addAttr node ... flags
+        case 1: {  // addAttr node longName shortName flags
           if (a.size() < 2) goto malformed;
           if (!nodeOf(a[0])) { miss(a[0]); break; }
-          if (!exec("addAttr " + a.back() + " " + q(a[0]))) miss(a[0]);
+          std::string names;
+          if (a.size() >= 4) names = "-ln " + q(a[1]) + " -sn " + q(a[2]) + " ";
+          if (!exec("addAttr " + names + a.back() + " " + q(a[0]))) miss(a[0] + "." + (a.size() > 1 ? a[1] : ""));
           break;
         }
         case 2: {  // setAttr node attr values
