@@ -224,6 +224,7 @@ void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const s
           ResolvedPlug real, holder;
           std::string why;
           if (!resolvePlug(run, a[1], real, &why) || !resolvePlug(run, a[2], holder, &why)) { miss(a[1]); break; }
+          applyInstanceIndex(real);
           mse::PlugRef r{real.node, real.attr.path}, h{holder.node, holder.attr.path};
           if (const mse::PlugRef* src = scene.connections().sourceOf(h)) {
             const mse::PlugRef s = *src;
