@@ -98,8 +98,12 @@ std::string resolveReferencePath(const std::string& written, const std::string& 
   why.clear();
   std::string path = expandPathVariables(written);
   std::replace(path.begin(), path.end(), '\\', '/');
-  switch (kindOf(path)) {
-    case Kind::File: return path;
+  const size_t slash = referencingFile.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : referencingFile.substr(0, slash);
+  // A relative path is relative to the referencing scene, not to wherever this process runs.
+  const bool absolute = !path.empty() && (path[0] == '/' || (path.size() > 1 && path[1] == ':'));
+  switch (kindOf(absolute ? path : folder + "/" + path)) {
+    case Kind::File: return absolute ? path : folder + "/" + path;
     case Kind::Dir: why = "names a directory, not a scene file"; return {};
     case Kind::Other: why = "names a device, pipe or socket, not a scene file"; return {};
     case Kind::None: break;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ma {
@@ -236,6 +237,11 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   std::vector<const mse::Node*> instanced;
   const auto& top = scene.world()->children();
   for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back(*it);
+  // Nodes a parent edit took out of a fosterParent are written under it, after it.
+  std::unordered_map<const mse::Node*, std::vector<const mse::Node*>> fostered;
+  for (const auto& [child, fp] : scene.fosterHome)
+    if (child->alive() && fp->alive() && !child->parents().empty() && child->parents()[0]->has(mse::kNodeReferenced))
+      fostered[fp].push_back(child);
   std::unordered_set<const mse::Node*> written;
   while (!stack.empty()) {
     const mse::Node* n = stack.back();
@@ -246,7 +252,10 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
     if (own && n->parents().size() > 1) instanced.push_back(n);
     const auto& kids = n->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (!(*it)->parents().empty() && (*it)->parents()[0] == n) stack.push_back(*it);
+      if (!(*it)->parents().empty() && (*it)->parents()[0] == n && !(!own && scene.fosterHome.count(*it)))
+        stack.push_back(*it);
+    if (auto f = fostered.find(n); f != fostered.end())
+      for (const mse::Node* c : f->second) stack.push_back(c);
   }
   for (const mse::Node* n : instanced) {
     for (size_t i = 1; i < n->parents().size(); ++i) {

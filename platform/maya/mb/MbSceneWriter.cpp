@@ -74,18 +74,26 @@ class Writer {
     std::vector<const Node*> stack;
     const Node* world = m_scene.world();
     for (auto it = world->children().rbegin(); it != world->children().rend(); ++it) stack.push_back(*it);
+    // Nodes a parent edit took out of a fosterParent are written under it, after it.
+    std::unordered_map<const Node*, std::vector<const Node*>> fostered;
+    for (const auto& [child, fp] : m_scene.fosterHome)
+      if (child->alive() && fp->alive() && !child->parents().empty() && child->parents()[0]->has(kNodeReferenced))
+        fostered[fp].push_back(child);
     while (!stack.empty()) {
       const Node* n = stack.back();
       stack.pop_back();
       if (!seen.insert(n).second) continue;
       // Nodes of loaded references come from their files; their children may not.
-      if (!n->has(kNodeReferenced)) {
+      const bool own = !n->has(kNodeReferenced);
+      if (own) {
         if (n->parents().size() > 1) m_instanced.push_back(n);
         if (n->has(kNodeDefault)) m_defaults.push_back(n);
         else m_created.push_back(n);
       }
       for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
-        if (!seen.count(*it)) stack.push_back(*it);
+        if (!seen.count(*it) && !(!own && m_scene.fosterHome.count(*it))) stack.push_back(*it);
+      if (auto f = fostered.find(n); f != fostered.end())
+        for (const Node* c : f->second) stack.push_back(c);
     }
     for (const Node* n : m_scene.nodes()) {
       if (n == world || seen.count(n) || n->has(kNodeReferenced)) continue;
