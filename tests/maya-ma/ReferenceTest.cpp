@@ -142,7 +142,9 @@ TEST(References, SaveWritesTheReferenceLinesNotTheReferencedNodes) {
   EXPECT_EQ(viaMb->referenceLines.depthInfo, first.scene->referenceLines.depthInfo);
   ASSERT_EQ(viaMb->references.size(), 1u);
   EXPECT_TRUE(viaMb->references[0].loaded);
-  EXPECT_NE(viaMb->findNode("|room:pCube1|room:pCubeShape1"), nullptr);
+  // The edits came through the binary file too.
+  EXPECT_NE(viaMb->findNode("|anchor|room:pCube1|hat"), nullptr);
+  for (const auto& d : skvtest::compareScenes(*first.scene, *viaMb)) ADD_FAILURE() << "mb: " << d;
 }
 
 TEST(References, NestedReferencesLoadUnderNestedNamespaces) {

@@ -188,6 +188,20 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
       t.word("-type").quoted("string").quoted(s);
       return ValueTextResult::Statement;
     }
+    case tag("EDIT"): {
+      // Reference edits in their text form: one statement's values, never more.
+      std::string_view s = a.data.substr(0, a.data.find('\0'));
+      bool inStr = false;
+      for (size_t i = 0; i < s.size(); ++i) {
+        if (inStr && s[i] == '\\') { ++i; continue; }
+        if (s[i] == '"') inStr = !inStr;
+        else if (!inStr && s[i] == ';') return keep("reference edits that end their statement");
+      }
+      if (inStr) return keep("reference edits with an unterminated string");
+      head(t, a, ctx.stateWords);
+      t.word("-type").quoted("dataReferenceEdits").word(s);
+      return ValueTextResult::Statement;
+    }
     case tag("STR#"): {
       uint32_t n = c.u32();
       if (c.failed() || !c.needElements(n, 1)) return keep("string array count past its data");
