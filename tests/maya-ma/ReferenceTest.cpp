@@ -12,6 +12,7 @@
 #include "engine/Schemas.h"
 
 #include <gtest/gtest.h>
+#include <maya/MFileIO.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -288,6 +289,27 @@ TEST(References, DepthIsBounded) {
   EXPECT_NE(l.node("|outer:rig"), nullptr);
   EXPECT_EQ(l.node("|outer:inner:pCube1"), nullptr);
   EXPECT_EQ(l.warningsAbout("nested deeper"), 1u);
+}
+
+TEST(References, OpenLoadsWhatTheReferenceModeAsks) {
+  mse::setLogEcho(false);
+  struct Case {
+    const char* scene;
+    MFileIO::ReferenceMode mode;
+    bool cubeLoaded;
+  };
+  const Case cases[] = {
+      {"scenes/shot.ma", MFileIO::kLoadDefaultReferences, true},
+      {"scenes/shot.ma", MFileIO::kLoadNoReferences, false},
+      {"scenes/deferred.ma", MFileIO::kLoadDefaultReferences, false},
+      {"scenes/deferred.ma", MFileIO::kLoadAllReferences, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(int(c.mode)));
+    ASSERT_TRUE(MFileIO::open((kDir / c.scene).c_str(), nullptr, true, c.mode, false));
+    EXPECT_EQ(mse::currentScene().findNode("room:pCubeShape1") != nullptr, c.cubeLoaded);
+  }
+  EXPECT_EQ(mse::referenceLimits().loading, mse::ReferenceLoading::Default);
 }
 
 }  // namespace

@@ -28,10 +28,14 @@ struct ReferenceLines {
   bool empty() const { return depthInfo.empty() && references.empty(); }
 };
 
-// Bounds on what loading references may do.
+// Which references an open loads: as the file says (its -rdi lines), all, or none.
+enum class ReferenceLoading { Default, All, None };
+
+// Bounds on what loading references may do, and which load.
 struct ReferenceLimits {
   int maxDepth = 32;
   uint64_t maxTotalBytes = uint64_t(8) << 30;  // summed over every loaded instance
+  ReferenceLoading loading = ReferenceLoading::Default;
 };
 ReferenceLimits& referenceLimits();
 

@@ -178,7 +178,8 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
     scene.references.push_back(std::move(ref));
     return true;
   };
-  if (ref.deferred) return keep({});
+  const mse::ReferenceLoading mode = mse::referenceLimits().loading;
+  if (mode == mse::ReferenceLoading::None || (ref.deferred && mode != mse::ReferenceLoading::All)) return keep({});
   if (!ref.type.empty() && ref.type != "mayaAscii" && ref.type != "mayaBinary")
     return keep("is of type \"" + ref.type + "\"");
   if (!session) return keep("cannot be loaded here");
