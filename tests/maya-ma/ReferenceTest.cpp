@@ -188,6 +188,17 @@ TEST(References, MissingReferenceKeepsItsFosterParentAndChildren) {
   EXPECT_EQ(l.warningsAbout("reference edit"), 0u) << "edits of an unloaded reference wait for it";
 }
 
+TEST(References, OfAProxySetTheActiveProxyLoads) {
+  Loaded l = load(kDir / "scenes/proxy.ma");
+  ASSERT_TRUE(l.ok);
+  EXPECT_NE(l.node("|ball:pCube1|ball:pCubeShape1"), nullptr);
+  EXPECT_EQ(l.node("ball:prop"), nullptr);
+  ASSERT_EQ(l.scene->references.size(), 2u);
+  EXPECT_TRUE(l.scene->references[0].loaded);
+  EXPECT_FALSE(l.scene->references[1].loaded);
+  EXPECT_EQ(l.warningsAbout("reference"), 0u);
+}
+
 TEST(References, CycleLoadsEachFileOnceAndIsReported) {
   Loaded l = load(kDir / "scenes/cycle_a.ma");
   ASSERT_TRUE(l.ok);
