@@ -9,6 +9,7 @@
 
 #include "engine/FileFormat.h"
 #include "engine/Scene.h"
+#include "engine/UnitNames.h"
 
 #include <cstdio>
 #include <ctime>
@@ -165,24 +166,6 @@ std::string plugText(const mse::Scene& scene, const mse::PlugRef& p) {
   return s;
 }
 
-// Centimetres per linear unit and radians per angular unit of currentUnit's names.
-double cmPerUnit(std::string_view u) {
-  struct E { const char* a; const char* b; double s; };
-  static const E t[] = {{"mm", "millimeter", 0.1}, {"cm", "centimeter", 1}, {"m", "meter", 100},
-                        {"km", "kilometer", 100000}, {"in", "inch", 2.54}, {"ft", "foot", 30.48},
-                        {"yd", "yard", 91.44}, {"mi", "mile", 160934.4}};
-  for (const E& e : t)
-    if (u == e.a || u == e.b) return e.s;
-  return 0;
-}
-double radiansPerUnit(std::string_view u) {
-  if (u == "deg" || u == "degree") return 0.017453292519943295;
-  if (u == "rad" || u == "radian") return 1;
-  if (u == "min" || u == "angMinutes") return 0.017453292519943295 / 60;
-  if (u == "sec" || u == "angSeconds") return 0.017453292519943295 / 3600;
-  return 0;
-}
-
 std::string nowText() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -200,8 +183,8 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   WriteUnits units;
   // The scene's working units stay, and values are written in them.
   std::string linear = "centimeter", angular = "degree";
-  if (double cm = cmPerUnit(scene.linearUnit); cm > 0) { linear = scene.linearUnit; units.cmToLinear = 1 / cm; }
-  if (double r = radiansPerUnit(scene.angularUnit); r > 0) { angular = scene.angularUnit; units.radiansToAngle = 1 / r; }
+  if (double cm = mse::cmPerLinearUnit(scene.linearUnit); cm > 0) { linear = scene.linearUnit; units.cmToLinear = 1 / cm; }
+  if (double r = mse::radiansPerAngularUnit(scene.angularUnit); r > 0) { angular = scene.angularUnit; units.radiansToAngle = 1 / r; }
   out += "//Maya ASCII " + version + " scene\n";
   std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
   out += "//Name: " + base + "\n";

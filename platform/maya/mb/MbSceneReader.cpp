@@ -21,6 +21,7 @@
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
 #include "mel/ReferenceLoad.h"
+#include "mel/Token.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,13 +125,7 @@ class Reader {
     }
     std::string_view args = m_tree.payload(*line);
     while (!args.empty() && args.back() == '\0') args.remove_suffix(1);
-    bool inStr = false, oneStatement = true;
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (inStr && args[i] == '\\') { ++i; continue; }
-      if (args[i] == '"') inStr = !inStr;
-      else if (!inStr && (args[i] == ';' || args[i] == '\0')) oneStatement = false;
-    }
-    if (!oneStatement || inStr) {
+    if (!mel::staysOneStatement(args)) {
       warn("malformed reference line at offset " + std::to_string(line->offset) + "; skipped");
       return;
     }

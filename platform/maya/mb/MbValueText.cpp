@@ -5,6 +5,8 @@
 #include "MbAttrRecord.h"
 #include "MbXformMatrix.h"
 
+#include "mel/Token.h"
+
 #include <cmath>
 #include <vector>
 
@@ -191,13 +193,7 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
     case tag("EDIT"): {
       // Reference edits in their text form: one statement's values, never more.
       std::string_view s = a.data.substr(0, a.data.find('\0'));
-      bool inStr = false;
-      for (size_t i = 0; i < s.size(); ++i) {
-        if (inStr && s[i] == '\\') { ++i; continue; }
-        if (s[i] == '"') inStr = !inStr;
-        else if (!inStr && s[i] == ';') return keep("reference edits that end their statement");
-      }
-      if (inStr) return keep("reference edits with an unterminated string");
+      if (!mel::staysOneStatement(s)) return keep("reference edits that are not one statement's values");
       head(t, a, ctx.stateWords);
       t.word("-type").quoted("dataReferenceEdits").word(s);
       return ValueTextResult::Statement;

@@ -6,27 +6,20 @@
 #include "ReferenceLoad.h"
 
 #include "engine/Scene.h"
+#include "engine/UnitNames.h"
 
 namespace mel {
 
 namespace {
 
 bool linearScale(std::string_view u, double& cm) {
-  struct E { const char* a; const char* b; double s; };
-  static const E t[] = {{"mm", "millimeter", 0.1}, {"cm", "centimeter", 1}, {"m", "meter", 100},
-                        {"km", "kilometer", 100000}, {"in", "inch", 2.54}, {"ft", "foot", 30.48},
-                        {"yd", "yard", 91.44}, {"mi", "mile", 160934.4}};
-  for (const E& e : t)
-    if (u == e.a || u == e.b) { cm = e.s; return true; }
-  return false;
+  cm = mse::cmPerLinearUnit(u);
+  return cm > 0;
 }
 
 bool angleScale(std::string_view u, double& rad) {
-  if (u == "deg" || u == "degree") { rad = 0.017453292519943295; return true; }
-  if (u == "rad" || u == "radian") { rad = 1; return true; }
-  if (u == "min" || u == "angMinutes") { rad = 0.017453292519943295 / 60; return true; }
-  if (u == "sec" || u == "angSeconds") { rad = 0.017453292519943295 / 3600; return true; }
-  return false;
+  rad = mse::radiansPerAngularUnit(u);
+  return rad > 0;
 }
 
 bool cmdRequires(const Invocation& inv, Context& ctx) {

@@ -83,18 +83,6 @@ bool asInt(const Tok& t, long& v) {
   return end && *end == '\0';
 }
 
-// Whether text holds a ';' outside string literals: value and flag texts are one
-// statement's arguments, never further statements.
-bool endsStatement(std::string_view t) {
-  bool inStr = false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (inStr && t[i] == '\\') { ++i; continue; }
-    if (t[i] == '"') inStr = !inStr;
-    else if (!inStr && t[i] == ';') return true;
-  }
-  return inStr;
-}
-
 std::string q(std::string_view s) { return quoted(s); }
 
 }  // namespace
@@ -177,7 +165,7 @@ void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const s
     if (l == loaded.end() || !l->second) continue;  // edits of an unloaded reference wait for it
     for (const ReferenceEdit& e : g.edits) {
       const auto& a = e.args;
-      if (!a.empty() && e.code <= 3 && endsStatement(a.back())) goto malformed;
+      if (!a.empty() && e.code <= 3 && !staysOneStatement(a.back())) goto malformed;
       switch (e.code) {
         case 0: {  // parent child parent flags
           if (a.size() < 2) goto malformed;
