@@ -257,6 +257,15 @@ TEST(References, EditKindsApplyInOrderAndMissingTargetsAreSummedUp) {
   // The edits' connections are the reference's: a save leaves them out.
   const std::string text = ma::sceneToMayaAscii(*l.scene, "edits.ma");
   EXPECT_EQ(text.find("connectAttr \"e:pin.ty\""), std::string::npos);
+  // A connection made later in place of one the reference made is the scene's own.
+  const mse::AttrDef* tz = pin->findAttr("translateZ");
+  mse::PlugPath p;
+  p.push(tz->parent);
+  p.push(tz);
+  std::string why;
+  ASSERT_TRUE(l.scene->connect({l.node("host"), p}, {pin, p}, true, &why)) << why;
+  const std::string after = ma::sceneToMayaAscii(*l.scene, "edits.ma");
+  EXPECT_NE(after.find("connectAttr \"host.t.tz\" \"e:pin.t.tz\";"), std::string::npos);
 }
 
 TEST(References, BadReferencesGiveOneMessageEachAndTheSceneStillReads) {

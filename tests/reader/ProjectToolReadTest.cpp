@@ -55,10 +55,10 @@ TEST_P(ProjectToolRead, ReferencedMeshesReadUnderTheirNamespaces) {
     EXPECT_EQ(path.find("bearRug:"), std::string::npos) << "a missing reference gave a mesh: " << path;
   }
   for (const auto& ns : GetParam().namespaces) EXPECT_GT(byNamespace[ns], 0) << ns;
-  int referenced = 0;
-  for (const auto& [ns, n] : byNamespace) referenced += n;
-  std::printf("[ project read ] %s: %d meshes of its own, %d referenced meshes in %zu namespaces\n",
-              GetParam().scene, own, referenced, byNamespace.size());
+  std::string counts;
+  for (const auto& [ns, n] : byNamespace) counts += " " + ns + "=" + std::to_string(n);
+  std::printf("[ project read ] %s: %d meshes outside namespaces; by namespace:%s\n", GetParam().scene, own,
+              counts.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, ProjectToolRead, ::testing::ValuesIn(kScenes),

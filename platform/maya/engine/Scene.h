@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace mse {
@@ -87,9 +86,13 @@ class Scene {
   // File references, loaded or not, and the lines they were read from.
   std::vector<FileReference> references;
   ReferenceLines referenceLines;
-  // Connections that loading references made (the referenced files' own and their edits'):
-  // by destination; a save leaves them to the references.
-  std::unordered_set<PlugRef, PlugRefHash> referenceConnections;
+  // Connections that loading references made (the referenced files' own and their edits'),
+  // source by destination; a save leaves them to the references.
+  std::unordered_map<PlugRef, PlugRef, PlugRefHash> referenceConnections;
+  bool madeByReference(const Connection& c) const {
+    auto it = referenceConnections.find(c.dst);
+    return it != referenceConnections.end() && it->second == c.src;
+  }
   // Nodes of this file that a parent edit moved from a fosterParent under a referenced
   // node: the fosterParent, where a save puts them again.
   std::unordered_map<const Node*, Node*> fosterHome;

@@ -89,7 +89,7 @@ void Scene::importReferenced(const Scene& from, std::string_view ns, std::vector
     // Members of scene-wide lists (shading groups in the render partition ...) take the
     // next free element here, as "-na" gave them there.
     if (!dstOwn && dst.path.isElement()) dst.path = dst.path.withIndex(nextAvailableIndex({dst.node, dst.path.parentPath()}));
-    if (m_connections.connect(src, dst, false)) referenceConnections.insert(dst);
+    if (m_connections.connect(src, dst, false)) referenceConnections[dst] = src;
   }
   changed();
   if (mapOut) *mapOut = std::move(map);

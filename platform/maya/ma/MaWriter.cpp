@@ -264,7 +264,7 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   }
   for (const auto& c : scene.connections().all()) {
     if (!c.src.node || !c.dst.node || c.src.node == scene.world() || c.dst.node == scene.world()) continue;
-    if (scene.referenceConnections.count(c.dst)) continue;  // made again when the references load
+    if (scene.madeByReference(c)) continue;  // made again when the references load
     out += "connectAttr ";
     mel::appendQuoted(out, plugText(scene, c.src));
     out += ' ';

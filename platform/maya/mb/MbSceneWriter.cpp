@@ -573,7 +573,7 @@ class Writer {
     m_w.beginForm(tag("CONN"));
     for (const auto& c : all) {
       if (!c.src.node || !c.dst.node) continue;
-      if (m_scene.referenceConnections.count(c.dst)) continue;  // made again when the references load
+      if (m_scene.madeByReference(c)) continue;  // made again when the references load
       m_w.beginChunk(tag("CWFL"));
       m_w.u8(0);
       m_w.cstr(plugName(c.src));

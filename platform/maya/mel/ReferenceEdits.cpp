@@ -198,7 +198,7 @@ void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const s
           if (!nodeOf(a[0]) || !nodeOf(a[1])) { miss(!nodeOf(a[0]) ? a[0] : a[1]); break; }
           const std::string flags = a.size() > 2 ? a[2] : std::string();
           if (!exec("connectAttr " + q(a[0]) + " " + q(a[1]) + (flags.empty() ? "" : " " + flags))) { miss(a[1]); break; }
-          if (const mse::Connection* c = scene.connections().newest()) scene.referenceConnections.insert(c->dst);
+          if (const mse::Connection* c = scene.connections().newest()) scene.referenceConnections[c->dst] = c->src;
           break;
         }
         case 4: {  // disconnectAttr src dst
@@ -216,7 +216,7 @@ void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const s
           mse::PlugRef r{real.node, real.attr.path}, h{holder.node, holder.attr.path};
           if (const mse::PlugRef* src = scene.connections().sourceOf(h)) {
             const mse::PlugRef s = *src;
-            if (scene.connect(s, r, true, &why)) scene.referenceConnections.insert(r);
+            if (scene.connect(s, r, true, &why)) scene.referenceConnections[r] = s;
           }
           for (const mse::PlugRef& d : scene.connections().destinationsOf(h)) scene.connect(r, d, true, &why);
           break;
