@@ -75,7 +75,7 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
   mel::Source& src = high ? static_cast<mel::Source&>(decoded) : raw;
   if (!high && !codeset.empty() && codeset != "UTF-8" && codeset != "utf-8")
     report.warn(name + " line 1: codeset " + std::string(codeset) + " is not decoded; strings are kept as written");
-  mel::ReferenceSessionScope references;
+  mel::ReferenceOpenScope references;
   mel::FileState fs;
   fs.path = path;
   fs.fileSize = size;

@@ -402,7 +402,7 @@ class Reader {
 
 bool readMayaBinary(Scene& scene, std::string_view data, const std::string& fileLabel, Report& report) {
   pruneKeptChunks();
-  mel::ReferenceSessionScope references;
+  mel::ReferenceOpenScope references;
   Reader r(scene, fileLabel, report);
   return r.run(data);
 }

@@ -32,7 +32,7 @@ struct Parsed {
   uint64_t bytes = 0;
 };
 
-struct Session {
+struct OpenState {
   std::unordered_map<std::string, Parsed> parsed;  // by real path
   std::vector<std::string> loading;                // real paths of the files being read
   std::unordered_map<std::string, bool> deferral;  // -rdi of the outermost file, by full -rfn
@@ -40,7 +40,7 @@ struct Session {
   uint64_t totalBytes = 0;
 };
 
-thread_local Session* g_session = nullptr;
+thread_local OpenState* g_open = nullptr;
 
 std::string realPath(const std::string& p) {
   char buf[PATH_MAX];
@@ -86,8 +86,8 @@ std::string joinNs(const std::string& prefix, std::string_view ns) {
   return prefix + std::string(ns);
 }
 
-// A scene file read once per session; null with a reason when it cannot be used.
-const Parsed* parseOnce(Session& s, const std::string& real, std::string& why, mse::Report& nested) {
+// A scene file read once per open; null with a reason when it cannot be used.
+const Parsed* parseOnce(OpenState& s, const std::string& real, std::string& why, mse::Report& nested) {
   auto it = s.parsed.find(real);
   if (it != s.parsed.end()) {
     if (!it->second.scene) why = "could not be read";
@@ -111,7 +111,7 @@ const Parsed* parseOnce(Session& s, const std::string& real, std::string& why, m
   return &p;
 }
 
-bool fileIsLoading(const Session& s, const std::string& real) {
+bool fileIsLoading(const OpenState& s, const std::string& real) {
   for (const auto& l : s.loading)
     if (l == real) return true;
   return false;
@@ -119,17 +119,17 @@ bool fileIsLoading(const Session& s, const std::string& real) {
 
 }  // namespace
 
-ReferenceSessionScope::ReferenceSessionScope() {
-  if (!g_session) {
-    g_session = new Session;
+ReferenceOpenScope::ReferenceOpenScope() {
+  if (!g_open) {
+    g_open = new OpenState;
     m_owner = true;
   }
 }
 
-ReferenceSessionScope::~ReferenceSessionScope() {
+ReferenceOpenScope::~ReferenceOpenScope() {
   if (m_owner) {
-    delete g_session;
-    g_session = nullptr;
+    delete g_open;
+    g_open = nullptr;
   }
 }
 
@@ -154,13 +154,13 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
   if (depthInfo) {
     scene.referenceLines.depthInfo.push_back(argumentsText(inv));
     ctx.file->referenceDeferral[rfn] = flagOn(inv, "dr");
-    if (g_session && g_session->prefixes.empty()) g_session->deferral[rfn] = flagOn(inv, "dr");
+    if (g_open && g_open->prefixes.empty()) g_open->deferral[rfn] = flagOn(inv, "dr");
     return true;
   }
   scene.referenceLines.references.push_back(argumentsText(inv));
 
-  Session* session = g_session;
-  const std::string prefix = session && !session->prefixes.empty() ? session->prefixes.back() : std::string();
+  OpenState* open = g_open;
+  const std::string prefix = open && !open->prefixes.empty() ? open->prefixes.back() : std::string();
   mse::FileReference ref;
   ref.referenceNode = rfn;
   ref.ns = ns;
@@ -168,9 +168,9 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
   ref.type = std::string(inv.flagStr("typ"));
   auto known = ctx.file->referenceDeferral.find(rfn);
   ref.deferred = known != ctx.file->referenceDeferral.end() ? known->second : flagOn(inv, "dr");
-  if (session && !prefix.empty()) {
-    auto outer = session->deferral.find(prefix + rfn);
-    if (outer != session->deferral.end()) ref.deferred = outer->second;
+  if (open && !prefix.empty()) {
+    auto outer = open->deferral.find(prefix + rfn);
+    if (outer != open->deferral.end()) ref.deferred = outer->second;
   }
   const std::string label = "reference \"" + written + "\" (" + rfn + ")";
   auto keep = [&](std::string why) {
@@ -182,33 +182,33 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
   if (mode == mse::ReferenceLoading::None || (ref.deferred && mode != mse::ReferenceLoading::All)) return keep({});
   if (!ref.type.empty() && ref.type != "mayaAscii" && ref.type != "mayaBinary")
     return keep("is of type \"" + ref.type + "\"");
-  if (!session) return keep("cannot be loaded here");
+  if (!open) return keep("cannot be loaded here");
   // Of a proxy set only one member loads.
   if (inv.has("pm"))
     for (const auto& r : scene.references)
       if (r.loaded && r.ns == ref.ns) return keep({});
-  if ((int)session->loading.size() >= mse::referenceLimits().maxDepth)
+  if ((int)open->loading.size() >= mse::referenceLimits().maxDepth)
     return keep("is nested deeper than " + std::to_string(mse::referenceLimits().maxDepth) + " references");
   std::string why;
   const std::string found = mse::resolveReferencePath(written, ctx.file->path, why);
   if (found.empty()) return keep(why.empty() ? "was not found" : why);
   const std::string real = realPath(found);
-  if (session->loading.empty()) session->loading.push_back(realPath(ctx.file->path));
-  if (fileIsLoading(*session, real)) return keep("refers back to a file being loaded (a reference cycle)");
+  if (open->loading.empty()) open->loading.push_back(realPath(ctx.file->path));
+  if (fileIsLoading(*open, real)) return keep("refers back to a file being loaded (a reference cycle)");
 
-  session->loading.push_back(real);
-  session->prefixes.push_back(prefix + joinNs("", ns) + (joinNs("", ns).empty() ? "" : ":"));
+  open->loading.push_back(real);
+  open->prefixes.push_back(prefix + joinNs("", ns) + (joinNs("", ns).empty() ? "" : ":"));
   mse::Report nested;
-  const Parsed* parsed = parseOnce(*session, real, why, nested);
-  session->prefixes.pop_back();
-  session->loading.pop_back();
+  const Parsed* parsed = parseOnce(*open, real, why, nested);
+  open->prefixes.pop_back();
+  open->loading.pop_back();
   for (auto& w : nested.warnings) ctx.report.warn(std::move(w));
   for (auto& e : nested.errors) ctx.report.warn(std::move(e));
   if (!parsed) return keep(why);
-  if (session->totalBytes + parsed->bytes > mse::referenceLimits().maxTotalBytes)
+  if (open->totalBytes + parsed->bytes > mse::referenceLimits().maxTotalBytes)
     return keep("would take the referenced files of this open past " +
                 std::to_string(mse::referenceLimits().maxTotalBytes) + " bytes");
-  session->totalBytes += parsed->bytes;
+  open->totalBytes += parsed->bytes;
 
   std::unordered_map<const mse::Node*, mse::Node*> map;
   scene.importReferenced(*parsed->scene, ns, ref.nodes, &map);

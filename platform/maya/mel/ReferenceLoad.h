@@ -6,15 +6,15 @@
 
 namespace mel {
 
-// One reference session per outermost read: referenced files are parsed once per open and
-// each later reference to the same file copies the parsed scene. Nested reads join the
-// session of the read that started them.
-class ReferenceSessionScope {
+// Held by the outermost read of an open: referenced files are parsed once per open and
+// each later reference to the same file copies the parsed scene. Nested reads share the
+// state of the read that started them.
+class ReferenceOpenScope {
  public:
-  ReferenceSessionScope();
-  ~ReferenceSessionScope();
-  ReferenceSessionScope(const ReferenceSessionScope&) = delete;
-  ReferenceSessionScope& operator=(const ReferenceSessionScope&) = delete;
+  ReferenceOpenScope();
+  ~ReferenceOpenScope();
+  ReferenceOpenScope(const ReferenceOpenScope&) = delete;
+  ReferenceOpenScope& operator=(const ReferenceOpenScope&) = delete;
 
  private:
   bool m_owner = false;
