@@ -273,6 +273,7 @@ TEST(References, BadReferencesGiveOneMessageEachAndTheSceneStillReads) {
   ASSERT_TRUE(l.ok) << (l.report.errors.empty() ? "" : l.report.errors[0]);
   EXPECT_NE(l.node("survivor"), nullptr);
   for (const char* path : {"cube.fbx", "\"/tmp\"", "/dev/null", "truncated.ma", "notmaya.ma"}) {
+    EXPECT_EQ(l.warningsAbout(path), 1u) << path;
     size_t n = 0;
     for (const auto& w : l.report.warnings) n += w.find(path) != std::string::npos && w.find("not loaded") != std::string::npos;
     EXPECT_EQ(n, 1u) << path;

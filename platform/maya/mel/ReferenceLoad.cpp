@@ -105,7 +105,11 @@ const Parsed* parseOnce(OpenState& s, const std::string& real, std::string& why,
   if (!fmt || (fmt->name != "mayaAscii" && fmt->name != "mayaBinary")) { why = "is not a Maya scene file"; return nullptr; }
   auto scene = mse::Scene::createForRead();
   scene->fileName = real;
-  if (!fmt->read(*scene, real, nested)) { why = "could not be read"; return nullptr; }
+  if (!fmt->read(*scene, real, nested)) {
+    why = "could not be read";
+    if (!nested.errors.empty()) why += " (" + nested.errors.front() + ")";
+    return nullptr;
+  }
   p.scene = std::move(scene);
   p.bytes = size < 0 ? 0 : uint64_t(size);
   return &p;
@@ -202,9 +206,10 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
   const Parsed* parsed = parseOnce(*open, real, why, nested);
   open->prefixes.pop_back();
   open->loading.pop_back();
+  // A file that did not load is one problem, said once; one that did keeps its messages.
+  if (!parsed) return keep(why);
   for (auto& w : nested.warnings) ctx.report.warn(std::move(w));
   for (auto& e : nested.errors) ctx.report.warn(std::move(e));
-  if (!parsed) return keep(why);
   if (open->totalBytes + parsed->bytes > mse::referenceLimits().maxTotalBytes)
     return keep("would take the referenced files of this open past " +
                 std::to_string(mse::referenceLimits().maxTotalBytes) + " bytes");
