@@ -36,6 +36,8 @@ struct OpenState {
   std::unordered_map<std::string, Parsed> parsed;  // by real path
   std::vector<std::string> loading;                // real paths of the files being read
   std::unordered_map<std::string, bool> deferral;  // -rdi of the outermost file, by full -rfn
+  // Where each written path was found from each referencing file: many references name one file.
+  std::unordered_map<std::string, std::pair<std::string, std::string>> found;
   std::vector<std::string> prefixes;               // namespace of each nested read ("" at the top)
   uint64_t totalBytes = 0;
 };
@@ -194,7 +196,10 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
   if ((int)open->loading.size() >= mse::referenceLimits().maxDepth)
     return keep("is nested deeper than " + std::to_string(mse::referenceLimits().maxDepth) + " references");
   std::string why;
-  const std::string found = mse::resolveReferencePath(written, ctx.file->path, why);
+  auto [place, fresh] = open->found.try_emplace(ctx.file->path + '\n' + written);
+  if (fresh) place->second.first = mse::resolveReferencePath(written, ctx.file->path, place->second.second);
+  const std::string found = place->second.first;
+  why = place->second.second;
   if (found.empty()) return keep(why.empty() ? "was not found" : why);
   const std::string real = realPath(found);
   if (open->loading.empty()) open->loading.push_back(realPath(ctx.file->path));
