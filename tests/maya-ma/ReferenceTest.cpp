@@ -215,11 +215,12 @@ TEST(References, FoundThroughTheSceneFolderLetterCaseVariablesAndBinaryFiles) {
 
   ::setenv("SKV_REF_TEST_ASSETS", (kDir / "asset").c_str(), 1);
   Loaded env = loadText("//Maya ASCII 2016 scene\n"
-                        "file -rdi 1 -ns \"v\" -rfn \"vRN\" \"$SKV_REF_TEST_ASSETS/cube.ma\";\n"
-                        "file -r -ns \"v\" -dr 1 -rfn \"vRN\" \"$SKV_REF_TEST_ASSETS/cube.ma\";\n",
+                        "file -r -ns \"v\" -rfn \"vRN\" \"$SKV_REF_TEST_ASSETS/cube.ma\";\n"
+                        "file -r -ns \"w\" -rfn \"wRN\" \"%SKV_REF_TEST_ASSETS%/cube.ma\";\n"
+                        "file -r -ns \"x\" -rfn \"xRN\" \"${SKV_REF_TEST_ASSETS}/cube.ma\";\n",
                         scratch() / "env.ma");
   ::unsetenv("SKV_REF_TEST_ASSETS");
-  EXPECT_NE(env.node("v:pCubeShape1"), nullptr);
+  for (const char* shape : {"v:pCubeShape1", "w:pCubeShape1", "x:pCubeShape1"}) EXPECT_NE(env.node(shape), nullptr) << shape;
 
   // An .ma referencing an .mb.
   Loaded cube = load(kDir / "asset/cube.ma");
