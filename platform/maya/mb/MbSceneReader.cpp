@@ -169,7 +169,10 @@ class Reader {
       requirementTypes(p.flags, r);
       m_scene.requirements.push_back(std::move(r));
     }
-    for (const auto& u : h.unknown) warnOnce("head:" + u, "header chunk " + u + " skipped");
+    for (const auto& u : h.unknown)
+      warnOnce("head:" + u, u == "FREF" || u == "FRDI" ? "reference lines in the header are of a layout not read here; "
+                                                        "their references are not loaded"
+                                                      : "header chunk " + u + " skipped");
     return true;
   }
 
