@@ -127,10 +127,9 @@ bool parseReferenceEdits(std::string_view text, std::vector<ReferenceEditGroup>&
   return true;
 }
 
-void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const std::vector<ReferenceEditGroup>& groups) {
+void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const std::vector<ReferenceEditGroup>& groups,
+                         const std::unordered_map<std::string, bool>& loaded) {
   mse::Scene& scene = ctx.scene;
-  std::unordered_map<std::string, bool> loaded;
-  for (const auto& r : scene.references) loaded[r.referenceNode] = r.loaded;
   size_t missing = 0, unknown = 0;
   std::string firstMissing;
   // Edits run as the commands they record, each on its own: their messages are summed up.

@@ -2,6 +2,7 @@
 // The edits a reference node stores (`.ed`, type dataReferenceEdits) and applying them.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mel {
@@ -26,6 +27,8 @@ bool parseReferenceEdits(std::string_view text, std::vector<ReferenceEditGroup>&
 
 // Applies the edits of the groups whose reference is loaded; edits whose targets are
 // missing are skipped and summed up in one warning naming the reference node.
-void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const std::vector<ReferenceEditGroup>& groups);
+// loaded: whether each reference (by reference node) loaded.
+void applyReferenceEdits(Context& ctx, const std::string& referenceNode, const std::vector<ReferenceEditGroup>& groups,
+                         const std::unordered_map<std::string, bool>& loaded);
 
 }  // namespace mel

@@ -245,6 +245,8 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
 void finishFileReferences(Context& ctx) {
   mse::Scene& scene = ctx.scene;
   if (scene.references.empty()) return;
+  std::unordered_map<std::string, bool> loaded;
+  for (const auto& r : scene.references) loaded[r.referenceNode] = r.loaded;
   for (mse::Node* n : scene.nodes()) {
     if (n->typeName() != "reference" || n->has(mse::kNodeReferenced)) continue;
     const mse::AttrDef* ed = n->findAttr("ed");
@@ -260,7 +262,7 @@ void finishFileReferences(Context& ctx) {
     if (!parseReferenceEdits(data.text, groups, &why))
       ctx.report.warn(ctx.fileName + ": reference edits of " + n->name() + " are malformed (" + why +
                       "); the edits after that point are skipped");
-    applyReferenceEdits(ctx, n->name(), groups);
+    applyReferenceEdits(ctx, n->name(), groups, loaded);
   }
 }
 
