@@ -293,9 +293,11 @@ TEST(References, BadReferencesGiveOneMessageEachAndTheSceneStillReads) {
   EXPECT_EQ(l.warningsAbout("directory"), 1u);
   EXPECT_EQ(l.warningsAbout("device"), 1u);
   EXPECT_EQ(l.warningsAbout("oddRN are malformed"), 1u);
-  EXPECT_EQ(l.scene->references.size(), 6u);
-  // A namespace with odd characters still loads and saves back as written.
+  EXPECT_EQ(l.scene->references.size(), 7u);
+  // A namespace with odd characters still loads and saves back as written; separators of
+  // paths and plugs in it become underscores.
   EXPECT_NE(l.node("odd name\"ns:pCube1"), nullptr);
+  EXPECT_NE(l.node("|a_b_c_0_:pCube1|a_b_c_0_:pCubeShape1"), nullptr);
   const std::string text = ma::sceneToMayaAscii(*l.scene, "badrefs.ma");
   EXPECT_NE(text.find("-ns \"odd name\\\"ns\""), std::string::npos);
 }

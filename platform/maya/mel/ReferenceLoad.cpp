@@ -154,6 +154,9 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
   std::string rfn(inv.flagStr("rfn"));
   std::string ns(inv.flagStr("ns"));
   if (!inv.has("ns")) ns = inv.has("rpr") ? std::string(inv.flagStr("rpr")) : baseNameNoExt(written);
+  // Path and plug separators cannot be part of a node name.
+  for (char& c : ns)
+    if (c == '|' || c == '.' || c == '[' || c == ']' || (unsigned char)c < ' ') c = '_';
   if (rfn.empty()) rfn = joinNs("", ns) + "RN";
   if (!ctx.file) return true;  // outside a file: nothing to load into
 
