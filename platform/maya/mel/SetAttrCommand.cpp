@@ -244,7 +244,42 @@ std::string plugPathText(const std::string& path) {
   return path;
 }
 
+// Kept text is written back verbatim inside a setAttr statement, so it must read back as
+// the same one statement: strings closed, braces (plug-in data) balanced, and no ';' or
+// comment outside them.
+bool writesBackAsOneStatement(std::string_view text) {
+  bool inString = false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '{': ++depth; break;
+      case '}':
+        if (--depth < 0) return false;
+        break;
+      case ';':
+        if (depth == 0) return false;
+        break;
+      case '/':
+        if (i + 1 < text.size() && text[i + 1] == '/') return false;
+        break;
+      default: break;
+    }
+  }
+  return !inString && depth == 0;
+}
+
 void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
+  if (!writesBackAsOneStatement(a.values) || !writesBackAsOneStatement(a.flagText)) {
+    ctx.warn("setAttr " + a.path + ": value left out: its text does not stand on its own as a statement");
+    return;
+  }
   mse::RawAttr raw;
   raw.path = plugPathText(a.path);
   std::string text = a.flagText;
