@@ -233,7 +233,7 @@ bool runFileReferenceCommand(const Invocation& inv, Context& ctx) {
   for (const mse::FileReference& r : parsed->scene->references) {
     mse::FileReference c = r;
     c.referenceNode = inner + r.referenceNode;
-    c.ns = inner + joinNs("", r.ns);
+    c.ns = joinNs(inner, r.ns);
     c.depth = r.depth + 1;
     c.nodes.clear();
     for (const mse::Node* n : r.nodes) {
