@@ -111,7 +111,7 @@ const AttrDef* Node::addDynamicAttr(AttrDefPtr def) {
   return def.get();
 }
 
-static void unindexDynamic(std::unordered_map<std::string, const AttrDef*>& map, const AttrDef* a) {
+static void unindexDynamic(StringMap<const AttrDef*>& map, const AttrDef* a) {
   for (const std::string* n : {&a->longName, &a->shortName}) {
     auto it = map.find(*n);
     if (it != map.end() && it->second == a) map.erase(it);
