@@ -34,6 +34,10 @@ class ConnectionGraph {
   // Every live connection, in connection order.
   std::vector<Connection> all() const;
   size_t size() const { return m_live; }
+  // The connection made last, when it is still live (null otherwise).
+  const Connection* newest() const {
+    return !m_conns.empty() && m_conns.back().src.node ? &m_conns.back() : nullptr;
+  }
   void clear();
 
  private:

@@ -53,6 +53,8 @@ void declareCoreTypes() {
 
   type("world", "dagNode", MFn::kWorld);
   type("unknownDag", "dagNode", MFn::kUnknownDag);
+  // Holds the nodes a file parents under nodes of a reference until that reference loads.
+  type("fosterParent", "unknownDag", MFn::kUnknownDag);
 
   NodeType* xf = type("transform", "dagNode", MFn::kTransform);
   add(xf, {triple("translate", "t", DataKind::DoubleLinear),
