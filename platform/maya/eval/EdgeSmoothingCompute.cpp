@@ -15,8 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 bool polySoftEdge(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
   auto in = inMesh(ctx, n, plugPath(n, {{"ip", -1}}));
   if (!in) return false;
-  double angle = inDouble(ctx, n, "a", 30);
-  if (ctx.scene().angularUnit != "radian") angle = angle * kPi / 180.0;
+  const double angle = inDouble(ctx, n, "a", kPi / 6);  // radians
   MeshData m = *in;
   const Corners c = cornersOf(m);
   auto comps = inComponents(ctx, n, "ics");

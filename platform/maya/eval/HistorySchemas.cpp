@@ -84,7 +84,7 @@ void declareModifiers() {
               data("mergeToComponents", "mtc", DataKind::ComponentList)});
   type("polyTriangulate", "polyModifier", MFn::kPolyModifier);
   NodeType* soft = type("polySoftEdge", "polyModifierWorld", MFn::kPolyModifier);
-  add(soft, {real("angle", "a", 30, DataKind::DoubleAngle)});
+  add(soft, {real("angle", "a", 0.52359877559829882, DataKind::DoubleAngle)});  // 30 degrees
   NodeType* normal = type("polyNormal", "polyModifier", MFn::kPolyModifier);
   add(normal, {enumeration("normalMode", "nm"), boolean("userNormalMode", "unm")});
   type("polyMapCut", "polyModifier", MFn::kPolyModifier);

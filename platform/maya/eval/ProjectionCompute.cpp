@@ -3,8 +3,8 @@
 // projectionCenter, rotation rotate in xyz order, both in world space when worldSpace is
 // set, the points then going through inputMatrix). The map's 0..1 square spans
 // projectionScale: width and height for planar, horizontal sweep and height for
-// cylindrical, horizontal and vertical sweeps for spherical (sweeps held in linear units,
-// read as degrees once in centimetres). imageCenter, imageScale and rotationAngle then
+// cylindrical, horizontal and vertical sweeps for spherical (all held in the file's linear
+// unit; sweeps read as degrees once in centimetres). imageCenter, imageScale and rotationAngle then
 // place the map. Sweeps are measured around the manipulator's y axis from its z axis.
 #include "eval/Evaluator.h"
 #include "eval/Inputs.h"
@@ -21,8 +21,6 @@ namespace {
 enum class Kind { Planar, Cylindrical, Spherical };
 
 constexpr double kPi = 3.14159265358979323846;
-
-double toRadians(const Scene& scene, double a) { return scene.angularUnit == "radian" ? a : a * kPi / 180.0; }
 
 double centimetresPer(const std::string& unit) {
   static const std::unordered_map<std::string, double> k = {
@@ -89,7 +87,7 @@ bool project(EvalContext& ctx, Node& n, Value& out, Kind kind) {
   inTriple(ctx, n, "ro", ro);
   for (int i = 0; i < 3; ++i) {
     if (!std::isfinite(pc[i])) pc[i] = 0;
-    ro[i] = std::isfinite(ro[i]) ? toRadians(scene, ro[i]) : 0;
+    if (!std::isfinite(ro[i])) ro[i] = 0;  // angles are held in radians
   }
   bool haveMatrix = false;
   const Mat4 ix = inMatrix(ctx, n, "ix", &haveMatrix);
@@ -100,15 +98,15 @@ bool project(EvalContext& ctx, Node& n, Value& out, Kind kind) {
 
   double ps[2] = {kind == Kind::Planar ? 1.0 : 180.0, kind == Kind::Spherical ? 90.0 : 1.0};
   inPair(ctx, n, "ps", ps);
-  if (kind != Kind::Planar) {
-    const double cm = centimetresPer(scene.linearUnit);
-    ps[0] = ps[0] * cm * kPi / 180.0;
-    if (kind == Kind::Spherical) ps[1] = ps[1] * cm * kPi / 180.0;
-  }
+  // projectionScale is held in the file's linear unit, unlike the lengths of points.
+  const double cm = centimetresPer(scene.linearUnit);
+  ps[0] *= cm, ps[1] *= cm;
+  if (kind != Kind::Planar) ps[0] *= kPi / 180.0;
+  if (kind == Kind::Spherical) ps[1] *= kPi / 180.0;
   p.scale[0] = ps[0], p.scale[1] = ps[1];
   inPair(ctx, n, "ic", p.centre);
   inPair(ctx, n, "is", p.imageScale);
-  const double ra = toRadians(scene, inDouble(ctx, n, "ra", 0));
+  const double ra = inDouble(ctx, n, "ra", 0);
   p.cosA = std::cos(ra), p.sinA = std::sin(ra);
   p.seamCorrect = inBool(ctx, n, "sc", true);
   if (!ok || !finite2(p.scale) || p.scale[0] == 0 || p.scale[1] == 0) {
