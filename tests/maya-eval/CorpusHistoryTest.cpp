@@ -35,7 +35,8 @@ const std::set<std::string> kComputed = {
     "groupParts", "polySeparate", "polyUnite", "deleteComponent", "transformGeometry", "polyTriangulate",
     "polyMergeVert", "polyTweak", "tweak", "skinCluster", "blendShape", "polyTweakUV", "polyPlanarProj",
     "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
-    "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex"};
+    "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex", "polyMapDel", "polyNormalPerVertex",
+    "polyOptUvs", "Unfold3DUnfold", "Unfold3DOptimize"};
 
 // Node types on the geometry path into a node: mesh or generic outputs of shapes and
 // DG nodes into declared mesh or generic inputs. Unknown nodes end the path (they hold

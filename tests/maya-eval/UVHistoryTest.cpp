@@ -48,7 +48,8 @@ TEST(UVHistory, MapCutSplitsUVsOnlyWhereTheFanSeparates) {
     expectUV(*m, 0, 1, 3, 0.5, 1);
   }
   // 2x2 grid: cutting the edge from the centre to the bottom border splits the border
-  // vertex only; the centre's fan is still joined the other way round.
+  // vertex; at the centre, where the cut ends, the second face takes a copy of the UV
+  // although the fan is still joined the other way round.
   const Points grid = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}};
   const Faces gf = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
   UVs guv;
@@ -57,9 +58,12 @@ TEST(UVHistory, MapCutSplitsUVsOnlyWhereTheFanSeparates) {
   auto scene = readScene(throughNode(uvMeshBlock("srcShape", "src", grid, gf, guv, gf), "polyMapCut",
                                      "\tsetAttr \".ics\" -type \"componentList\" 1 \"e[1]\";\n"));
   auto m = mesh(*scene, "objShape");
-  EXPECT_EQ(m->uvSets[0].u.size(), 10u);
-  EXPECT_EQ(uvIdsOf(*m, 0, 0)[2], 4);  // the centre keeps one UV
-  EXPECT_EQ(uvIdsOf(*m, 0, 1)[3], 4);
+  EXPECT_EQ(m->uvSets[0].u.size(), 11u);
+  EXPECT_EQ(uvIdsOf(*m, 0, 0)[2], 4);  // the centre on faces 0, 2 and 3 keeps its UV
+  EXPECT_EQ(uvIdsOf(*m, 0, 2)[1], 4);
+  EXPECT_EQ(uvIdsOf(*m, 0, 3)[0], 4);
+  EXPECT_NE(uvIdsOf(*m, 0, 1)[3], 4);
+  expectUV(*m, 0, 1, 3, 0.5, 0.5);
   EXPECT_NE(uvIdsOf(*m, 0, 0)[1], uvIdsOf(*m, 0, 1)[0]);
 }
 

@@ -60,6 +60,22 @@ void cutUVs(MeshData& m, MeshUVSet& set, const Corners& c, const std::vector<uin
     }
     set.ids[k] = cp->second;
   }
+  // Where a cut ends inside the mesh its last vertex still has one fan; the face on the
+  // second side of the cut edge takes a UV of its own there all the same, as the node
+  // does (the UV counts later nodes of real files name depend on it).
+  for (size_t e = 0; e < m.edges.size(); ++e) {
+    if (!cut[e] || !c.manifold[e]) continue;
+    const int32_t a = c.side0[e], b = c.side1[e];
+    const int32_t pairs[2][2] = {{a, c.next[size_t(b)]}, {c.next[size_t(a)], b}};
+    for (const auto& p : pairs) {
+      if (m.faceVerts[size_t(p[0])] != m.faceVerts[size_t(p[1])]) continue;
+      const int32_t uv = id(p[0]);
+      if (uv < 0 || uv != id(p[1])) continue;
+      set.u.push_back(set.u[size_t(uv)]);
+      set.v.push_back(set.v[size_t(uv)]);
+      set.ids[size_t(p[1])] = int32_t(set.u.size()) - 1;
+    }
+  }
 }
 
 // Pairs of UVs the selected edges join: at both ends of each edge, the UV each face
