@@ -77,6 +77,21 @@ Corners cornersOf(MeshData& m) {
   return c;
 }
 
+bool edgeEnds(const MeshData& m, const Corners& c, size_t e, int32_t ends[2][2]) {
+  if (e >= c.manifold.size() || !c.manifold[e]) return false;
+  const int32_t a = c.side0[e], b = c.side1[e], na = c.next[size_t(a)], nb = c.next[size_t(b)];
+  auto v = [&](int32_t k) { return m.faceVerts[size_t(k)]; };
+  if (v(a) == v(nb) && v(na) == v(b)) {
+    ends[0][0] = a, ends[0][1] = nb, ends[1][0] = na, ends[1][1] = b;
+    return true;
+  }
+  if (v(a) == v(b) && v(na) == v(nb)) {
+    ends[0][0] = a, ends[0][1] = b, ends[1][0] = na, ends[1][1] = nb;
+    return true;
+  }
+  return false;
+}
+
 Roots::Roots(size_t n) : p(n) { std::iota(p.begin(), p.end(), 0); }
 
 int32_t Roots::find(int32_t x) {

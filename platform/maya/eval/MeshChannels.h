@@ -26,6 +26,11 @@ struct Corners {
 // Builds the mesh's edge table first when it has none.
 Corners cornersOf(MeshData& m);
 
+// The corners of the two faces of two-sided edge e at each of its ends: {corner on the
+// first side, corner on the second} at the edge's start and at its end, whichever way
+// the faces are wound. False for other edges.
+bool edgeEnds(const MeshData& m, const Corners& c, size_t e, int32_t ends[2][2]);
+
 // Union-find over a dense index range.
 struct Roots {
   std::vector<int32_t> p;

@@ -34,13 +34,10 @@ void cutUVs(MeshData& m, MeshUVSet& set, const Corners& c, const std::vector<uin
   const size_t nfv = m.faceVerts.size();
   Roots before(nfv), after(nfv);
   auto id = [&](int32_t k) { return set.ids[size_t(k)]; };
+  int32_t pairs[2][2];
   for (size_t e = 0; e < m.edges.size(); ++e) {
-    if (!c.manifold[e]) continue;
-    const int32_t a = c.side0[e], b = c.side1[e];
-    // a runs v0 -> v1 and b runs v1 -> v0 when the faces agree in winding.
-    const int32_t pairs[2][2] = {{a, c.next[size_t(b)]}, {c.next[size_t(a)], b}};
+    if (!edgeEnds(m, c, e, pairs)) continue;
     for (const auto& p : pairs) {
-      if (m.faceVerts[size_t(p[0])] != m.faceVerts[size_t(p[1])]) continue;
       if (id(p[0]) < 0 || id(p[0]) != id(p[1])) continue;
       before.join(p[0], p[1]);
       if (!cut[e]) after.join(p[0], p[1]);
@@ -64,11 +61,8 @@ void cutUVs(MeshData& m, MeshUVSet& set, const Corners& c, const std::vector<uin
   // second side of the cut edge takes a UV of its own there all the same, as the node
   // does (the UV counts later nodes of real files name depend on it).
   for (size_t e = 0; e < m.edges.size(); ++e) {
-    if (!cut[e] || !c.manifold[e]) continue;
-    const int32_t a = c.side0[e], b = c.side1[e];
-    const int32_t pairs[2][2] = {{a, c.next[size_t(b)]}, {c.next[size_t(a)], b}};
+    if (!cut[e] || !edgeEnds(m, c, e, pairs)) continue;
     for (const auto& p : pairs) {
-      if (m.faceVerts[size_t(p[0])] != m.faceVerts[size_t(p[1])]) continue;
       const int32_t uv = id(p[0]);
       if (uv < 0 || uv != id(p[1])) continue;
       set.u.push_back(set.u[size_t(uv)]);
@@ -83,13 +77,11 @@ void cutUVs(MeshData& m, MeshUVSet& set, const Corners& c, const std::vector<uin
 std::vector<std::pair<int32_t, int32_t>> sewPairs(const MeshData& m, const MeshUVSet& set, const Corners& c,
                                                   const std::vector<uint8_t>& sel, std::vector<int32_t>* edgesUsed) {
   std::vector<std::pair<int32_t, int32_t>> out;
+  int32_t pairs[2][2];
   for (size_t e = 0; e < m.edges.size(); ++e) {
-    if (!sel[e] || !c.manifold[e]) continue;
-    const int32_t a = c.side0[e], b = c.side1[e];
-    const int32_t pairs[2][2] = {{a, c.next[size_t(b)]}, {c.next[size_t(a)], b}};
+    if (!sel[e] || !edgeEnds(m, c, e, pairs)) continue;
     bool any = false;
     for (const auto& p : pairs) {
-      if (m.faceVerts[size_t(p[0])] != m.faceVerts[size_t(p[1])]) continue;
       const int32_t u0 = set.ids[size_t(p[0])], u1 = set.ids[size_t(p[1])];
       if (u0 < 0 || u1 < 0 || u0 == u1) continue;
       out.emplace_back(u0, u1);
@@ -145,8 +137,9 @@ void moveAndSew(MeshData& m, MeshUVSet& set, const Corners& c, const std::vector
   };
   std::vector<Run> runs;
   std::unordered_map<uint64_t, size_t> runOf;
+  int32_t pairs[2][2];
   for (size_t e = 0; e < m.edges.size(); ++e) {
-    if (!sel[e] || !c.manifold[e]) continue;
+    if (!sel[e] || !edgeEnds(m, c, e, pairs)) continue;
     const int32_t a = c.side0[e], b = c.side1[e];
     int32_t sa = shell[size_t(c.face[size_t(a)])], sb = shell[size_t(c.face[size_t(b)])];
     if (sa == sb) continue;
@@ -157,9 +150,7 @@ void moveAndSew(MeshData& m, MeshUVSet& set, const Corners& c, const std::vector
     auto [it, added] = runOf.emplace(key, runs.size());
     if (added) runs.push_back(Run{mv, fx, {}});
     Run& run = runs[it->second];
-    const int32_t pairs[2][2] = {{a, c.next[size_t(b)]}, {c.next[size_t(a)], b}};
     for (const auto& p : pairs) {
-      if (m.faceVerts[size_t(p[0])] != m.faceVerts[size_t(p[1])]) continue;
       const int32_t u0 = set.ids[size_t(p[0])], u1 = set.ids[size_t(p[1])];
       if (u0 < 0 || u1 < 0) continue;
       if (moveA) run.uvs.emplace_back(u0, u1);
