@@ -109,11 +109,13 @@ bool project(EvalContext& ctx, Node& n, Value& out, Kind kind) {
   const double ra = inDouble(ctx, n, "ra", 0);
   p.cosA = std::cos(ra), p.sinA = std::sin(ra);
   p.seamCorrect = inBool(ctx, n, "sc", true);
-  if (!ok || !finite2(p.scale) || p.scale[0] == 0 || p.scale[1] == 0) {
-    warnOnce(scene, "projection:" + n.name(), n.name() + ": the projection has no extent; the mesh keeps its UVs.");
+  auto keep = [&](const char* why) {
+    warnOnce(scene, "projection:" + n.name(), n.name() + ": " + why + "; the mesh keeps its UVs.");
     out = meshValue(in);
     return true;
-  }
+  };
+  if (!ok) return keep("the projection's placement cannot be inverted");
+  if (!finite2(p.scale) || p.scale[0] == 0 || p.scale[1] == 0) return keep("the projection has no extent");
 
   MeshData m = *in;
   const int s = uvSetFor(m, inString(ctx, n, "uvs"), true);
@@ -161,11 +163,13 @@ bool project(EvalContext& ctx, Node& n, Value& out, Kind kind) {
     for (int32_t k = m.loopStarts[size_t(m.faceLoops[f])]; k < m.loopStarts[size_t(m.faceLoops[f + 1])]; ++k)
       (wrapped[size_t(k)] ? needWrap : needPlain)[size_t(m.faceVerts[size_t(k)])] = 1;
   }
+  bool finite = true;
   auto addUV = [&](size_t v, bool wrap) {
     double u = pu[v];
     if (kind != Kind::Planar) u = (theta[v] + (wrap ? 2 * kPi : 0)) / p.scale[0];
     float fu, fv;
     p.place(u, pv[v], fu, fv);
+    finite = finite && std::isfinite(fu) && std::isfinite(fv);
     set.u.push_back(fu);
     set.v.push_back(fv);
     return int32_t(set.u.size()) - 1;
@@ -174,6 +178,7 @@ bool project(EvalContext& ctx, Node& n, Value& out, Kind kind) {
     if (needPlain[v]) plainId[v] = addUV(v, false);
   for (size_t v = 0; v < nv; ++v)
     if (needWrap[v]) wrapId[v] = addUV(v, true);
+  if (!finite) return keep("the projection gives UVs that are not finite numbers");
   for (size_t f = 0; f < m.faceCount(); ++f) {
     if (!faces[f]) continue;
     for (int32_t k = m.loopStarts[size_t(m.faceLoops[f])]; k < m.loopStarts[size_t(m.faceLoops[f + 1])]; ++k) {
