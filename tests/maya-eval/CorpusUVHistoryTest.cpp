@@ -1,5 +1,6 @@
 // On the corpus text files: the meshes whose history holds UV, normal or colour nodes,
 // how many of them evaluate, and how many keep input UVs at a layout or unfold node.
+// Every UV and colour set a shape with history names is in the mesh computed for it.
 // Where the file states a UV count (the UV offsets of a polyTweakUV name UVs of the mesh
 // it receives), the evaluated mesh must have those UVs.
 #include "EvalFixture.h"
@@ -11,6 +12,9 @@
 #include "engine/Report.h"
 #include "engine/Schemas.h"
 #include "engine/TypedData.h"
+
+#include "eval/Evaluator.h"
+#include "eval/Inputs.h"
 
 #include "../support/CorpusParams.h"
 
@@ -44,13 +48,49 @@ void upstream(mse::Scene& scene, mse::Node* n, std::set<mse::Node*>& seen) {
   }
 }
 
+// Names of the UV or colour sets the shape names (uvst[k].uvsn, clst[k].clsn).
+std::vector<std::string> setNames(mse::Scene& scene, mse::Node& shape, const char* array, const char* name) {
+  std::vector<std::string> out;
+  const mse::PlugPath a = mse::eval::plugPath(shape, {{array, -1}});
+  if (a.empty()) return out;
+  for (int32_t k : mse::eval::usedIndices(scene, shape, a)) {
+    const mse::PlugPath p = mse::eval::plugPath(shape, {{array, k}, {name, -1}});
+    const mse::Value v = p.empty() ? mse::Value{} : shape.getValue(p);
+    if (const std::string* s = std::get_if<std::string>(&v); s && !s->empty()) out.push_back(*s);
+  }
+  return out;
+}
+
 struct Counts {
+  size_t historyMeshes = 0, namedSets = 0, setsFound = 0;
   size_t withNodes = 0, evaluated = 0, keptAtSolver = 0, tweaks = 0, tweaksChecked = 0;
-  std::vector<std::string> short_;  // tweaks naming more UVs than their evaluated input has
+  std::vector<std::string> short_;
+  std::vector<std::string> kept, blocked;
+  std::vector<std::string> missingSets;  // meshes kept at a solver node; meshes that do not evaluate  // tweaks naming more UVs than their evaluated input has
 };
 
-void countScene(mse::Scene& scene, Counts& c) {
+void countScene(mse::Scene& scene, const std::string& file, Counts& c) {
   for (mse::Node* m : evaltest::acceptedMeshes(scene)) {
+    // Every set the shape names reaches the mesh its history computes.
+    const mse::PlugPath in = mse::eval::plugPath(*m, {{"i", -1}});
+    if (!in.empty() && scene.connections().sourceOf(mse::PlugRef{m, in})) {
+      auto g = mse::meshGeometry(scene, *m);
+      if (g->faceCount() > 0) {
+        ++c.historyMeshes;
+        for (const auto& n : setNames(scene, *m, "uvst", "uvsn")) {
+          ++c.namedSets;
+          const bool found = g->findUVSet(n) >= 0;
+          c.setsFound += found;
+          if (!found) c.missingSets.push_back(file + ": " + m->name() + " UV set " + n);
+        }
+        for (const auto& n : setNames(scene, *m, "clst", "clsn")) {
+          ++c.namedSets;
+          const bool found = g->findColorSet(n) >= 0;
+          c.setsFound += found;
+          if (!found) c.missingSets.push_back(file + ": " + m->name() + " colour set " + n);
+        }
+      }
+    }
     std::set<mse::Node*> seen;
     upstream(scene, m, seen);
     bool channel = false, solver = false;
@@ -63,6 +103,8 @@ void countScene(mse::Scene& scene, Counts& c) {
     const bool has = mse::meshGeometry(scene, *m)->faceCount() > 0;
     c.evaluated += channel && has;
     c.keptAtSolver += solver && has;
+    if (solver && has) c.kept.push_back(file + ": " + m->name());
+    if (!has) c.blocked.push_back(file + ": " + m->name());
   }
   for (mse::Node* n : scene.nodes()) {
     if (n->typeName() != "polyTweakUV") continue;
@@ -115,11 +157,17 @@ TEST(CorpusUVHistory, ChannelNodesEvaluate) {
     auto scene = mse::Scene::createForRead();
     mse::Report r;
     const mse::FileFormat* format = mse::findFileFormat("mayaAscii");
-    if (format && format->read(*scene, (fs::path(SKV_CORPUS_DIR) / f).string(), r)) countScene(*scene, c);
+    if (format && format->read(*scene, (fs::path(SKV_CORPUS_DIR) / f).string(), r)) countScene(*scene, f, c);
   }
   std::printf("corpus: %zu accepted meshes have UV, normal or colour nodes in their history, %zu of them evaluate; "
               "%zu evaluated meshes keep input UVs at a layout or unfold node\n",
               c.withNodes, c.evaluated, c.keptAtSolver);
+  for (const auto& k : c.kept) std::printf("    keeps input UVs: %s\n", k.c_str());
+  for (const auto& b : c.blocked) std::printf("    does not evaluate: %s\n", b.c_str());
+  std::printf("  %zu evaluated meshes with history name %zu UV and colour sets, %zu of them computed\n",
+              c.historyMeshes, c.namedSets, c.setsFound);
+  for (const auto& m : c.missingSets) std::printf("    missing: %s\n", m.c_str());
+  EXPECT_TRUE(c.missingSets.empty()) << c.missingSets.size() << " sets named on shapes are missing from their computed mesh";
   std::printf("  polyTweakUV nodes: %zu, %zu with an evaluated input checked against their UV offsets, %zu short\n",
               c.tweaks, c.tweaksChecked, c.short_.size());
   for (const auto& s : c.short_) std::printf("    short: %s\n", s.c_str());
