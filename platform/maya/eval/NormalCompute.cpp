@@ -50,8 +50,6 @@ void agreeWithSeed(const MeshData& m, const Corners& c, const std::vector<uint8_
   const size_t nf = m.faceCount();
   rel.assign(nf, -1);
   shell.assign(nf, -1);
-  std::vector<std::vector<int32_t>> edgesOfFace(nf);
-  for (size_t k = 0; k < m.faceEdges.size(); ++k) edgesOfFace[size_t(c.face[k])].push_back(m.faceEdges[k]);
   std::deque<int32_t> queue;
   for (size_t seed = 0; seed < nf; ++seed) {
     if (!within[seed] || rel[seed] >= 0) continue;
@@ -61,7 +59,9 @@ void agreeWithSeed(const MeshData& m, const Corners& c, const std::vector<uint8_
     while (!queue.empty()) {
       const int32_t f = queue.front();
       queue.pop_front();
-      for (int32_t e : edgesOfFace[size_t(f)]) {
+      const int32_t kb = m.loopStarts[size_t(m.faceLoops[size_t(f)])], ke = m.loopStarts[size_t(m.faceLoops[size_t(f) + 1])];
+      for (int32_t k = kb; k < ke; ++k) {
+        const int32_t e = m.faceEdges[size_t(k)];
         if (e < 0 || size_t(e) >= c.manifold.size() || !c.manifold[size_t(e)]) continue;
         const int32_t a = c.side0[size_t(e)], b = c.side1[size_t(e)];
         const int32_t other = c.face[size_t(a)] == f ? c.face[size_t(b)] : c.face[size_t(a)];
