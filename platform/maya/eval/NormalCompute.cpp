@@ -22,11 +22,15 @@ void reverseRange(std::vector<T>& v, size_t b, size_t e) {
 
 void flipFaces(MeshData& m, const std::vector<uint8_t>& flip, bool negateUserNormals) {
   const size_t nfv = m.faceVerts.size();
+  // Corner k of the turned loop runs back along the edge of corner n-1-k: the edge
+  // list reverses whole, and every edge keeps its smoothing.
+  const bool haveEdges = m.faceEdges.size() == nfv;
   for (size_t f = 0; f < m.faceCount(); ++f) {
     if (!flip[f]) continue;
     for (int32_t l = m.faceLoops[f]; l < m.faceLoops[f + 1]; ++l) {
       const size_t b = size_t(m.loopStarts[size_t(l)]), e = size_t(m.loopStarts[size_t(l) + 1]);
       reverseRange(m.faceVerts, b, e);
+      if (haveEdges) std::reverse(m.faceEdges.begin() + std::ptrdiff_t(b), m.faceEdges.begin() + std::ptrdiff_t(e));
       for (MeshUVSet& s : m.uvSets)
         if (s.ids.size() == nfv) reverseRange(s.ids, b, e);
       for (MeshColorSet& s : m.colorSets)
@@ -40,7 +44,7 @@ void flipFaces(MeshData& m, const std::vector<uint8_t>& flip, bool negateUserNor
       }
     }
   }
-  m.buildEdges(true);  // the same vertex pairs: each edge keeps its smoothing
+  if (!haveEdges) m.buildEdges(true);
 }
 
 // Turns faces of each shell (faces joined by two-sided edges, among `within`) so that
