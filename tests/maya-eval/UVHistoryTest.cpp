@@ -130,6 +130,8 @@ TEST(UVHistory, PlanarProjectionPlacement) {
        "\tsetAttr \".ix\" -type \"matrix\" 1 0 0 0 0 1 0 0 0 0 1 0 10 0 0 1;\n\tsetAttr \".ws\" yes;\n"
        "\tsetAttr \".pc\" -type \"double3\" 10 0 0;\n\tsetAttr \".ps\" -type \"double2\" 2 2;\n",
        {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+      {"perspective taken as parallel", &quadXY, "\tsetAttr \".ps\" -type \"double2\" 2 2;\n\tsetAttr \".per\" yes;\n",
+       {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
       {"object space ignores the matrix", &quadXY,
        "\tsetAttr \".ix\" -type \"matrix\" 1 0 0 0 0 1 0 0 0 0 1 0 10 0 0 1;\n\tsetAttr \".ws\" no;\n"
        "\tsetAttr \".pc\" -type \"double3\" 1 0 0;\n\tsetAttr \".ps\" -type \"double2\" 2 2;\n",
@@ -144,6 +146,7 @@ TEST(UVHistory, PlanarProjectionPlacement) {
     EXPECT_EQ(m->uvSets[0].name, "map1");
     EXPECT_EQ(m->uvSets[0].u.size(), 4u);
     for (int k = 0; k < 4; ++k) expectUV(*m, 0, 0, k, c.want[size_t(k)][0], c.want[size_t(k)][1]);
+    EXPECT_EQ(warningsWith(*scene, "perspective"), c.attrs.find(".per") != std::string::npos ? 1u : 0u);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "eval/Inputs.h"
 #include "eval/MeshChannels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>

@@ -109,6 +109,9 @@ bool project(EvalContext& ctx, Node& n, Value& out, Kind kind) {
   const double ra = inDouble(ctx, n, "ra", 0);
   p.cosA = std::cos(ra), p.sinA = std::sin(ra);
   p.seamCorrect = inBool(ctx, n, "sc", true);
+  if (kind == Kind::Planar && inBool(ctx, n, "per", false))
+    warnOnce(scene, "perspective:" + n.name(),
+             n.name() + ": a projection from a camera's perspective is computed as a parallel projection along the manipulator.");
   auto keep = [&](const char* why) {
     warnOnce(scene, "projection:" + n.name(), n.name() + ": " + why + "; the mesh keeps its UVs.");
     out = meshValue(in);
