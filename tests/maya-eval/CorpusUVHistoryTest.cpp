@@ -100,7 +100,12 @@ void countScene(mse::Scene& scene, const std::string& file, Counts& c) {
     }
     if (!channel && !solver) continue;
     c.withNodes += channel;
-    const bool has = mse::meshGeometry(scene, *m)->faceCount() > 0;
+    auto g = mse::meshGeometry(scene, *m);
+    const bool has = g->faceCount() > 0;
+    // The computed channels are whole: UV and colour ids inside their arrays, one per
+    // face-vertex.
+    std::string why;
+    EXPECT_TRUE(!has || g->validate(&why)) << m->name() << ": " << why;
     c.evaluated += channel && has;
     c.keptAtSolver += solver && has;
     if (solver && has) c.kept.push_back(file + ": " + m->name());
