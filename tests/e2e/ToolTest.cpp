@@ -149,8 +149,10 @@ TEST_F(ToolTest, OnATerminalALongRequestShowsItIsWorking) {
   for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
   close(master);
   EXPECT_NE(shown.find("reading demo_scene.ma ... 1 s"), std::string::npos) << shown;
-  // The progress line is cleared at the end: nothing of it stays on the terminal.
-  EXPECT_EQ(shown.substr(shown.size() >= 4 ? shown.size() - 4 : 0), "\r\033[K") << shown;
+  // The progress line is cleared at the end: nothing of it stays on the terminal but the
+  // summary that follows it.
+  EXPECT_NE(shown.find("\r\033[Kread demo_scene.ma: 3 meshes"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() >= 2 ? shown.size() - 2 : 0), "\r\n") << shown;
   EXPECT_NE(env.ReadFile("files/scene.json").find("\"nodes\""), std::string::npos);
   QuitAndExpectZero(*exchange, window);
 }

@@ -37,9 +37,12 @@ TEST_P(CorpusToolRead, GivesJsonOrNothingConvertibleWithTheStoredCounts) {
   const auto result = tool.Run({"read", file.string(), json.string()});
   if (result.exitCode != 0) {
     // One line naming the file and saying why.
-    EXPECT_EQ(result.errors, "skarvel-maya: " + file.string() + ": nothing convertible in the file\n");
+    const std::string head = "skarvel-maya: " + file.string() + ": nothing convertible in the file: ";
+    EXPECT_EQ(result.errors.rfind(head, 0), 0u) << result.errors;
+    EXPECT_GT(result.errors.size(), head.size() + 1) << "a reason follows";
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     EXPECT_FALSE(std::filesystem::exists(json));
-    std::printf("[ corpus read ] %s: nothing convertible\n", GetParam().c_str());
+    std::printf("[ corpus read ] %s: %s", GetParam().c_str(), result.errors.substr(std::min(head.size(), result.errors.size())).c_str());
     return;
   }
   ScenePtr scene = LoadHostScene(json);

@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
   CLI::App app{"Converts Maya scenes through the exchange process."};
   app.require_subcommand(1);
   ExchangeTarget target;
+  Reporting reporting;
+  app.add_flag("--quiet,-q", reporting.quiet, "print no summary of a finished request");
+  app.add_flag("--json", reporting.json, "print the outcome of a request as one line of JSON");
   app.add_option("--maya", target.version, "Maya version of the exchange process")
       ->check(CLI::IsMember({"2016", "2015", "2014", "2010"}))
       ->default_val("2016");
@@ -37,8 +40,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    if (read->parsed()) return RunRead(target, readScene, readOut);
-    if (write->parsed()) return RunWrite(target, writeIn, writeScene);
+    if (read->parsed()) return RunRead(target, readScene, readOut, reporting);
+    if (write->parsed()) return RunWrite(target, writeIn, writeScene, reporting);
     return RunQuit();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "skarvel-maya: %s\n", e.what());

@@ -30,6 +30,10 @@ void keepReport(const mse::Report& report) {
     mse::logError(e);
     m += "Error: " + e + "\n";
   }
+  for (const auto& line : report.suppressedLines()) {
+    mse::logWarning(line);
+    m += "Warning: " + line + "\n";
+  }
 }
 
 bool endsWith(std::string_view s, std::string_view tail) {

@@ -19,6 +19,7 @@ MStatus run(const MString& command, mse::MelResult& result) {
   bool ok = (*mel)(MApiAccess::scene(), command.str(), result, report);
   for (const auto& w : report.warnings) mse::logWarning(w);
   for (const auto& e : report.errors) mse::logError(e);
+  for (const auto& line : report.suppressedLines()) mse::logWarning(line);
   if (!ok && report.errors.empty()) {
     // The interpreter reports some failures as warnings (as a file read wants); a failed
     // command still shows as an error to its caller.

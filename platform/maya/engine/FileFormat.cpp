@@ -49,6 +49,11 @@ const FileFormat* detectFileFormat(std::string_view head) {
 }
 
 bool openSceneFile(const std::string& path, Report& report) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    report.error(path + ": is a directory, not a Maya scene file");
+    return false;
+  }
   std::FILE* fp = std::fopen(path.c_str(), "rb");
   if (!fp) {
     report.error(path + ": cannot open file (" + std::strerror(errno) + ")");

@@ -12,6 +12,52 @@ Node::Node(Scene* scene, const NodeType* type, std::string name)
 
 Node::~Node() = default;
 
+namespace {
+constexpr size_t kScanLimit = 16;  // below this many entries a scan is cheaper than a map
+std::string stateKey(const RawAttr& r) { return r.path + '\0' + r.text; }
+
+// Value entries are keyed by their path; flags-only entries by path and text.
+std::string rawKey(const RawAttr& r) { return r.value ? r.path : '\1' + stateKey(r); }
+}  // namespace
+
+void Node::keepRawAttr(RawAttr raw) {
+  if (m_raw.size() < kScanLimit && !m_rawIndex) {
+    for (size_t i = m_raw.size(); i-- > 0;) {
+      RawAttr& kept = m_raw[i];
+      if (kept.value != raw.value || kept.path != raw.path) continue;
+      if (raw.value) kept.text = std::move(raw.text);
+      if (raw.value || kept.text == raw.text) return;
+    }
+    m_raw.push_back(std::move(raw));
+    return;
+  }
+  if (!m_rawIndex) m_rawIndex = std::make_unique<TextIndex>();
+  TextIndex& ix = *m_rawIndex;
+  for (; ix.covered < m_raw.size(); ++ix.covered) ix.at[rawKey(m_raw[ix.covered])] = ix.covered;
+  auto [it, added] = ix.at.try_emplace(rawKey(raw), m_raw.size());
+  if (!added) {
+    if (raw.value) m_raw[it->second].text = std::move(raw.text);
+    return;
+  }
+  m_raw.push_back(std::move(raw));
+  ix.covered = m_raw.size();
+}
+
+void Node::keepPlugState(RawAttr state) {
+  if (m_states.size() < kScanLimit && !m_stateIndex) {
+    for (const RawAttr& s : m_states)
+      if (s.path == state.path && s.text == state.text) return;
+    m_states.push_back(std::move(state));
+    return;
+  }
+  if (!m_stateIndex) m_stateIndex = std::make_unique<TextIndex>();
+  TextIndex& ix = *m_stateIndex;
+  for (; ix.covered < m_states.size(); ++ix.covered) ix.at.try_emplace(stateKey(m_states[ix.covered]), ix.covered);
+  if (!ix.at.try_emplace(stateKey(state), m_states.size()).second) return;
+  m_states.push_back(std::move(state));
+  ix.covered = m_states.size();
+}
+
 std::string Node::uuidString() const {
   char buf[40];
   const uint8_t* u = uuid.data();

@@ -27,6 +27,7 @@ enum NodeFlags : uint32_t {
 struct RawAttr {
   std::string path;  // as written (".foo[3].bar")
   std::string text;  // the statement's flags and values after the path
+  bool value = true;  // holds a value, not only flags or a size
 };
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -68,6 +69,11 @@ class Node : public std::enable_shared_from_this<Node> {
   // ("-k off"), per attribute path: written back as flags-only statements.
   std::vector<RawAttr>& plugStates() { return m_states; }
   const std::vector<RawAttr>& plugStates() const { return m_states; }
+  // Keep an attribute as text. A later value of the same plug replaces the earlier one, as
+  // it does in Maya, and a repeated state is kept once: what is kept follows the scene, not
+  // the number of statements a file repeats.
+  void keepRawAttr(RawAttr raw);
+  void keepPlugState(RawAttr state);
 
   // Stored value of a plug (no evaluation): the default when nothing is stored.
   Value getValue(const PlugPath& p) const;
@@ -103,6 +109,14 @@ class Node : public std::enable_shared_from_this<Node> {
   std::unordered_map<std::string, const AttrDef*> m_dynamicByName;
   std::vector<RawAttr> m_raw;
   std::vector<RawAttr> m_states;
+  // Built once the lists are long enough for a scan to cost: path -> its value entry, and
+  // the states kept.
+  struct TextIndex {
+    std::unordered_map<std::string, size_t> at;
+    size_t covered = 0;  // entries [0, covered) are in the map
+  };
+  std::unique_ptr<TextIndex> m_rawIndex;
+  std::unique_ptr<TextIndex> m_stateIndex;
 };
 
 using NodePtr = std::shared_ptr<Node>;

@@ -4,6 +4,97 @@
 
 namespace mse {
 
+std::string messageKind(std::string_view m) {
+  constexpr size_t kMaxKindLength = 160;
+  std::string k;
+  k.reserve(std::min(m.size(), kMaxKindLength));
+  for (size_t i = 0; i < m.size() && k.size() < kMaxKindLength;) {
+    const char c = m[i];
+    if (c == '\'' || c == '"') {
+      const size_t end = m.find(c, i + 1);
+      if (end != std::string_view::npos) {
+        k += c;
+        k += '*';
+        k += c;
+        i = end + 1;
+        continue;
+      }
+    }
+    if (c >= '0' && c <= '9') {
+      while (i < m.size() && ((m[i] >= '0' && m[i] <= '9') || m[i] == '.')) ++i;
+      k += '#';
+      continue;
+    }
+    k += c;
+    ++i;
+  }
+  return k;
+}
+
+void Report::add(std::string msg, bool isError) {
+  std::string kind = messageKind(msg);
+  kind.insert(kind.begin(), isError ? 'E' : 'W');
+  auto it = m_kinds.find(kind);
+  if (it == m_kinds.end()) {
+    if (m_kinds.size() >= kMaxKinds) kind = isError ? "E(other errors)" : "W(other warnings)";
+    it = m_kinds.try_emplace(std::move(kind)).first;
+  }
+  if (++it->second.seen <= kKeptPerKind) {
+    (isError ? errors : warnings).push_back(std::move(msg));
+    return;
+  }
+  if (it->second.suppressedIndex == SIZE_MAX) {
+    it->second.suppressedIndex = suppressed.size();
+    suppressed.push_back({it->first.substr(1), isError, 0});
+  }
+  ++suppressed[it->second.suppressedIndex].count;
+}
+
+void Report::count(const std::string& kind, bool isError, uint64_t n) {
+  std::string key = (isError ? "E" : "W") + kind;
+  auto it = m_kinds.find(key);
+  if (it == m_kinds.end()) {
+    if (m_kinds.size() >= kMaxKinds) key = isError ? "E(other errors)" : "W(other warnings)";
+    it = m_kinds.try_emplace(std::move(key)).first;
+  }
+  it->second.seen += n;
+  if (it->second.suppressedIndex == SIZE_MAX) {
+    it->second.suppressedIndex = suppressed.size();
+    suppressed.push_back({it->first.substr(1), isError, 0});
+  }
+  suppressed[it->second.suppressedIndex].count += n;
+}
+
+void Report::append(Report&& other, bool errorsAsWarnings) {
+  if (errorsAsWarnings) {
+    for (auto& e : other.errors) add(std::move(e), false);
+  }
+  for (auto& w : other.warnings) add(std::move(w), false);
+  if (!errorsAsWarnings) {
+    for (auto& e : other.errors) add(std::move(e), true);
+  }
+  for (const auto& s : other.suppressed) count(s.kind, s.error && !errorsAsWarnings, s.count);
+  other.warnings.clear();
+  other.errors.clear();
+  other.suppressed.clear();
+  other.m_kinds.clear();
+}
+
+uint64_t Report::suppressedCount(bool isError) const {
+  uint64_t n = 0;
+  for (const auto& s : suppressed)
+    if (s.error == isError) n += s.count;
+  return n;
+}
+
+std::vector<std::string> Report::suppressedLines() const {
+  std::vector<std::string> lines;
+  lines.reserve(suppressed.size());
+  for (const auto& s : suppressed)
+    lines.push_back(std::to_string(s.count) + (s.error ? " more errors like: " : " more warnings like: ") + s.kind);
+  return lines;
+}
+
 namespace {
 struct Log {
   std::vector<std::string> errors, warnings;

@@ -38,12 +38,30 @@ void readHeader(mse::Scene& scene, std::string_view head) {
   }
 }
 
+// A file that ends on its leading comment lines before one of them is complete was cut
+// inside the header: no Maya scene is that short.
+bool endsInsideHeader(std::string_view head, uint64_t size) {
+  if (size > head.size()) return false;
+  size_t at = 0;
+  while (at < head.size()) {
+    if (head.substr(at, 2) != "//") return false;
+    const size_t nl = head.find('\n', at);
+    if (nl == std::string_view::npos) return true;
+    at = nl + 1;
+  }
+  return false;
+}
+
 bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_view head,
                 const std::string& path, mse::Report& report) {
   mel::ensureBuiltinCommands();
   const std::string name = baseName(path);
   if (!isMayaAscii(head)) {
     report.error(name + " line 1: not a Maya ASCII file");
+    return false;
+  }
+  if (endsInsideHeader(head, size)) {
+    report.error(name + " line 1: file ends inside the header");
     return false;
   }
   readHeader(scene, head);
@@ -79,8 +97,7 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
   mel::flushPendingAttrs(ctx);
   scene.currentNode = nullptr;
   if (!run.errors.empty()) ok = false;
-  for (auto& w : run.warnings) report.warn(std::move(w));
-  for (auto& e : run.errors) report.error(std::move(e));
+  report.append(std::move(run));
   return ok;
 }
 

@@ -102,8 +102,7 @@ class Reader {
       }
     }
     // The interpreter's errors concern single statements; the open goes on.
-    for (auto& e : m_melReport.errors) m_report.warn(std::move(e));
-    for (auto& w : m_melReport.warnings) m_report.warn(std::move(w));
+    m_report.append(std::move(m_melReport), true);
     m_scene.currentNode = nullptr;
     return true;
   }

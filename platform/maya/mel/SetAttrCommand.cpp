@@ -254,9 +254,10 @@ void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
   std::string_view v = a.values;
   while (!v.empty() && (unsigned char)v.front() <= ' ') v.remove_prefix(1);
   while (!v.empty() && (unsigned char)v.back() <= ' ') v.remove_suffix(1);
+  raw.value = !v.empty();
   raw.text = text + std::string(v);
   while (!raw.text.empty() && raw.text.back() == ' ') raw.text.pop_back();
-  node.rawAttrs().push_back(std::move(raw));
+  node.keepRawAttr(std::move(raw));
 }
 
 }  // namespace
@@ -429,7 +430,7 @@ bool runSetAttr(std::string_view args, Context& ctx) {
     st.path = plugPathText(a.path);
     st.text = a.flagText;
     while (!st.text.empty() && st.text.back() == ' ') st.text.pop_back();
-    plug.node->plugStates().push_back(std::move(st));
+    plug.node->keepPlugState(std::move(st));
   }
   return done;
 }

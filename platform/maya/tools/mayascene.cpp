@@ -96,7 +96,17 @@ int info(const std::string& path) {
   stringList(out, report.warnings);
   out += ", \"errors\": ";
   stringList(out, report.errors);
-  out += "}\n";
+  // Messages beyond the ones kept, counted per kind.
+  out += ", \"suppressed\": [";
+  for (size_t i = 0; i < report.suppressed.size(); ++i) {
+    const auto& s = report.suppressed[i];
+    if (i) out += ", ";
+    out += "{\"kind\": ";
+    jsonString(out, s.kind);
+    out += s.error ? ", \"severity\": \"error\"" : ", \"severity\": \"warning\"";
+    out += ", \"count\": " + std::to_string(s.count) + "}";
+  }
+  out += "]}\n";
   std::fwrite(out.data(), 1, out.size(), stdout);
   if (!ok) {
     for (const auto& e : report.errors) std::fprintf(stderr, "mayascene: %s\n", e.c_str());

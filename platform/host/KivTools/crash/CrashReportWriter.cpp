@@ -103,6 +103,8 @@ std::string KivCrashRoot() {
   return base + "/Skarvel/crash";
 }
 
+std::string CrashReportRoot() { return KivCrashRoot(); }
+
 std::string KivWriteCrashReport(int sig, const siginfo_t* info, const CCrashHandler& handler, int callbackCrash) {
   const std::string program = ProgramPath();
   const std::string programName = program.substr(program.find_last_of('/') + 1);

@@ -29,3 +29,6 @@ void CrashUninstall();
 // A crash in the middle of the allocator can leave the callback waiting forever; at the
 // limit the process dies of its signal, with whatever report was written by then.
 void CrashSetTimeLimit(unsigned seconds);
+
+// The folder that holds one report folder per crash ($XDG_STATE_HOME/Skarvel/crash).
+std::string CrashReportRoot();
