@@ -36,6 +36,22 @@ TEST(UVHistory, TweakUVMovesTheNamedUVsOnly) {
   EXPECT_EQ(warningsWith(*scene, "op: 1 UV offsets"), 1u);  // uvtk[9] names no UV
 }
 
+TEST(UVHistory, TweakUVOfANamedSet) {
+  // A projection into a second set, then offsets to that set only.
+  auto scene = readScene("createNode transform -n \"src\";\n" + strip() +
+                         "createNode transform -n \"obj\";\ncreateNode mesh -n \"objShape\" -p \"obj\";\n"
+                         "createNode polyPlanarProj -n \"proj\";\n\tsetAttr \".ics\" -type \"componentList\" 1 \"f[*]\";\n"
+                         "\tsetAttr \".uvs\" -type \"string\" \"second\";\n"
+                         "createNode polyTweakUV -n \"op\";\n\tsetAttr \".uvs\" -type \"string\" \"second\";\n"
+                         "\tsetAttr \".uvtk[0]\" -type \"float2\" 1 2;\n"
+                         "connectAttr \"srcShape.o\" \"proj.ip\";\nconnectAttr \"proj.out\" \"op.ip\";\n"
+                         "connectAttr \"op.out\" \"objShape.i\";\n");
+  auto m = mesh(*scene, "objShape");
+  ASSERT_EQ(m->uvSets.size(), 2u);
+  EXPECT_EQ(m->uvSets[0].u, std::vector<float>({0, 0.5f, 0.5f, 0, 1, 1}));  // map1 as it was
+  expectUV(*m, 1, 0, 0, 0.5 + 1, 0.5 + 2);  // vertex 0 at (0, 0): centre of the unit map, moved
+}
+
 TEST(UVHistory, MapCutSplitsUVsOnlyWhereTheFanSeparates) {
   // Strip: cutting the shared edge gives the second face copies of UVs 1 and 2.
   {
