@@ -18,7 +18,10 @@ void inum(std::string& s, long long v) {
 }
 }  // namespace
 
-size_t writeGridMeshFile(const std::string& path, int n) {
+size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout) {
+  const bool large = layout == GridLayout::Large;
+  const long long vtChunk = large ? 500 : 166, uvChunk = large ? 500 : 250;
+  const long long fcChunk = large ? (long long)n * n + 1 : 500;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::string s;
@@ -44,8 +47,8 @@ size_t writeGridMeshFile(const std::string& path, int n) {
   s += "\tsetAttr -s ";
   inum(s, nv);
   s += " \".uvst[0].uvsp\";\n";
-  for (long long i = 0; i < nv; i += 250) {
-    long long j = std::min(nv, i + 250);
+  for (long long i = 0; i < nv; i += uvChunk) {
+    long long j = std::min(nv, i + uvChunk);
     s += "\tsetAttr \".uvst[0].uvsp[";
     inum(s, i); s += ':'; inum(s, j - 1);
     s += "]\"";
@@ -62,8 +65,8 @@ size_t writeGridMeshFile(const std::string& path, int n) {
   s += "\tsetAttr -s ";
   inum(s, nv);
   s += " \".vt\";\n";
-  for (long long i = 0; i < nv; i += 166) {
-    long long j = std::min(nv, i + 166);
+  for (long long i = 0; i < nv; i += vtChunk) {
+    long long j = std::min(nv, i + vtChunk);
     s += "\tsetAttr \".vt[";
     inum(s, i); s += ':'; inum(s, j - 1);
     s += "]\"";
@@ -81,8 +84,8 @@ size_t writeGridMeshFile(const std::string& path, int n) {
   s += "\tsetAttr -s ";
   inum(s, ne);
   s += " \".ed\";\n";
-  for (long long i = 0; i < ne; i += 166) {
-    long long j = std::min(ne, i + 166);
+  for (long long i = 0; i < ne; i += vtChunk) {
+    long long j = std::min(ne, i + vtChunk);
     s += "\tsetAttr \".ed[";
     inum(s, i); s += ':'; inum(s, j - 1);
     s += "]\"";
@@ -96,8 +99,8 @@ size_t writeGridMeshFile(const std::string& path, int n) {
     s += ";\n";
     flush(false);
   }
-  for (long long i = 0; i < nf; i += 500) {
-    long long j = std::min(nf, i + 500);
+  for (long long i = 0; i < nf; i += fcChunk) {
+    long long j = std::min(nf, i + fcChunk);
     s += "\tsetAttr";
     if (i == 0) { s += " -s "; inum(s, nf); s += " -ch "; inum(s, nf * 4); }
     s += " \".fc[";
@@ -113,6 +116,7 @@ size_t writeGridMeshFile(const std::string& path, int n) {
       s += " \n\t\tmu 0 4 ";
       inum(s, vid(r, c)); s += ' '; inum(s, vid(r, c + 1)); s += ' '; inum(s, vid(r + 1, c + 1)); s += ' ';
       inum(s, vid(r + 1, c));
+      flush(false);
     }
     s += ";\n";
     flush(false);

@@ -1,5 +1,6 @@
 // Broken files: the open fails or the statement is skipped, with the file and line named.
 #include "ma/MaReader.h"
+#include "ma/MaWriter.h"
 
 #include "engine/Report.h"
 #include "engine/Scene.h"
@@ -55,3 +56,28 @@ TEST(MaBadInput, NotAMayaFile) {
 }
 
 }  // namespace
+
+// A value the engine keeps as text is written back verbatim, so text that would not read
+// back as the same statement (a quote left open once a "//" inside it hid the rest of the
+// line from the statement scanner) is left out instead of breaking the saved file.
+TEST(MaBadInput, KeptTextAlwaysReadsBackFromTheSavedFile) {
+  mse::setLogEcho(false);
+  mse::ensureSchemas();
+  const std::string text =
+      "//Maya ASCII 2016 scene\ncreateNode transform -n \"t\";\n"
+      "\tsetAttr \".tp\" -type/Project//scenes/a.ma\";\nsetAttr \".x\" 1;\n"
+      "createNode transform -n \"u\";\n\tsetAttr \".odd\" -type \"string\" \"ok; {fine} // too\";\n";
+  auto scene = mse::Scene::createForRead();
+  mse::Report r;
+  ASSERT_TRUE(ma::readMayaAsciiText(*scene, text, "k.ma", r));
+  const std::string saved = ma::sceneToMayaAscii(*scene, "k.ma");
+  auto again = mse::Scene::createForRead();
+  mse::Report second;
+  EXPECT_TRUE(ma::readMayaAsciiText(*again, saved, "saved.ma", second))
+      << (second.errors.empty() ? saved : second.errors[0]);
+  // Text whose quotes hold the special characters is kept as it was.
+  const mse::Node* u = again->findNode("u");
+  ASSERT_NE(u, nullptr);
+  ASSERT_EQ(u->rawAttrs().size(), 1u);
+  EXPECT_EQ(u->rawAttrs()[0].text, "-type \"string\" \"ok; {fine} // too\"");
+}

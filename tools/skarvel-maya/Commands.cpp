@@ -133,8 +133,12 @@ int RunRead(const ExchangeTarget& target, const std::string& sceneArg, const std
   std::unique_ptr<C3DScene> owned(result);
   if (!crashReport.empty())
     return done("the exchange process crashed reading " + sceneArg + " (crash report: " + crashReport + ")");
-  if (outcome == ExOutcome::kFailed)
+  if (outcome == ExOutcome::kFailed) {
+    // Other failures (an answer too large, out of memory) are named as they are.
+    const std::string why = message.ToUtf8();
+    if (!why.empty() && why.rfind("nothing convertible", 0) != 0) return done(sceneArg + ": " + why);
     return done(sceneArg + ": nothing convertible in the file: " + WhyNothingConvertible(scene));
+  }
   if (outcome != ExOutcome::kOk) return done(error);
 
   C3DIo writer(CFileNameSpec(CString::FromUtf8(output), 0), KIV_IO_QUIET, nullptr);

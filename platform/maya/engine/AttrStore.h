@@ -4,6 +4,7 @@
 #include "PlugPath.h"
 #include "Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -36,7 +37,8 @@ class DenseArray {
   size_t scalarSize() const;
   // Logical index of the p-th existing element; -1 when p is out of range.
   int64_t logicalOfPhysical(size_t p) const;
-  static constexpr size_t kMaxElements = size_t(1) << 28;
+  // Element indices are 32-bit in plug paths and both file formats.
+  static constexpr size_t kMaxElements = size_t(INT32_MAX);
 
  private:
   Scalar m_scalar = Scalar::F64;

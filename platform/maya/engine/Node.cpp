@@ -91,11 +91,11 @@ bool Node::setUuid(std::string_view text) {
 const AttrDef* Node::findAttr(std::string_view name) const {
   if (const AttrDef* a = m_type->findAttr(name)) return a;
   if (m_dynamicByName.empty()) return nullptr;
-  auto it = m_dynamicByName.find(std::string(name));
+  auto it = m_dynamicByName.find(name);
   return it == m_dynamicByName.end() ? nullptr : it->second;
 }
 
-static void indexDynamic(std::unordered_map<std::string, const AttrDef*>& map, const AttrDef* a) {
+static void indexDynamic(StringMap<const AttrDef*>& map, const AttrDef* a) {
   map.emplace(a->longName, a);
   map.emplace(a->shortName, a);
   for (const auto& c : a->children) indexDynamic(map, c.get());

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "StringMap.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -106,7 +108,7 @@ class Node : public std::enable_shared_from_this<Node> {
   std::vector<Node*> m_children;
   AttrStore m_store;
   std::vector<AttrDefPtr> m_dynamic;
-  std::unordered_map<std::string, const AttrDef*> m_dynamicByName;
+  StringMap<const AttrDef*> m_dynamicByName;
   std::vector<RawAttr> m_raw;
   std::vector<RawAttr> m_states;
   // Built once the lists are long enough for a scan to cost: path -> its value entry, and

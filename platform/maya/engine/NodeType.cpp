@@ -27,7 +27,7 @@ bool NodeType::isTransform() const { return hasFn(MFn::kTransform); }
 bool NodeType::isShape() const { return hasFn(MFn::kShape); }
 
 const AttrDef* NodeType::findAttr(std::string_view n) const {
-  auto it = byName.find(std::string(n));
+  auto it = byName.find(n);
   return it == byName.end() ? nullptr : it->second;
 }
 
@@ -40,7 +40,7 @@ TypeRegistry::TypeRegistry() = default;
 
 NodeType* TypeRegistry::declare(std::string_view name, std::string_view parentName, int apiType,
                                 bool abstract) {
-  auto it = m_types.find(std::string(name));
+  auto it = m_types.find(name);
   if (it != m_types.end()) return it->second.get();
   auto t = std::make_unique<NodeType>();
   t->name = name;
@@ -53,13 +53,14 @@ NodeType* TypeRegistry::declare(std::string_view name, std::string_view parentNa
   NodeType* raw = t.get();
   m_types.emplace(raw->name, std::move(t));
   m_order.push_back(raw);
-  index(raw);
+  if (!m_deferIndex) index(raw);
   return raw;
 }
 
 void TypeRegistry::addAttr(NodeType* type, AttrDefPtr attr) {
   if (!type || !attr) return;
   type->ownAttrs.push_back(std::move(attr));
+  if (m_deferIndex) return;
   // Re-index this type and everything derived from it.
   for (NodeType* t : m_order)
     if (t->isA(type)) index(t);
@@ -76,7 +77,7 @@ void TypeRegistry::addFamily(NodeType* type, int api) {
 }
 
 const NodeType* TypeRegistry::find(std::string_view name) const {
-  auto it = m_types.find(std::string(name));
+  auto it = m_types.find(name);
   return it == m_types.end() ? nullptr : it->second.get();
 }
 
@@ -117,6 +118,7 @@ void TypeRegistry::index(NodeType* t) {
 }
 
 void TypeRegistry::finish() {
+  m_deferIndex = false;
   for (NodeType* t : m_order) index(t);
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include "StringMap.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +22,7 @@ struct NodeType {
 
   // Filled by TypeRegistry::finish(): inherited attributes first.
   std::vector<const AttrDef*> allAttrs;  // top-level attributes
-  std::unordered_map<std::string, const AttrDef*> byName;  // long and short names, children too
+  StringMap<const AttrDef*> byName;  // long and short names, children too
   std::vector<int> families;        // api types of this type and every ancestor (sorted)
 
   bool isA(const NodeType* other) const;
@@ -49,12 +51,15 @@ class TypeRegistry {
   const NodeType* unknownType(std::string_view name, bool dag);
 
   // Indexes every type's attributes; called once after the schemas are declared.
+  // Until finish(), types are indexed once at the end instead of at every addition.
+  void beginBuild() { m_deferIndex = true; }
   void finish();
 
  private:
   TypeRegistry();
   void index(NodeType* t);
-  std::unordered_map<std::string, std::unique_ptr<NodeType>> m_types;
+  StringMap<std::unique_ptr<NodeType>> m_types;
+  bool m_deferIndex = false;  // while the schemas are built: finish() indexes once
   std::vector<NodeType*> m_order;
 };
 

@@ -28,6 +28,7 @@ void addSchemaHook(SchemaHook hook) {
 void ensureSchemas() {
   if (declared()) return;
   declared() = true;
+  TypeRegistry::instance().beginBuild();
   declareCoreTypes();
   declareGeometryTypes();
   declareShadingTypes();

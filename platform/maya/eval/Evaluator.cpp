@@ -72,6 +72,13 @@ class State {
   uint64_t computes = 0;
   int depth = 0;
   uintptr_t stackTop = 0;  // frame address of the outermost evaluation
+  // The last mesh asked for from outside any evaluation: readers ask once per face, and
+  // nothing can have changed while the scene's change counter stands still.
+  struct MeshMemo {
+    const Node* node = nullptr;
+    uint64_t serial = 0, change = ~0ull;
+    std::shared_ptr<const MeshData> mesh;
+  } meshMemo;
 };
 
 State& stateOf(Scene& scene) {
@@ -332,10 +339,18 @@ Value EvalContext::input(Node& node, std::string_view attrName) {
 
 std::shared_ptr<const MeshData> meshGeometry(Scene& scene, Node& shape) {
   static const auto kEmpty = std::make_shared<const MeshData>();
+  State& st = stateOf(scene);
+  State::MeshMemo& memo = st.meshMemo;
+  const bool outside = st.frames.empty();
+  if (outside && memo.node == &shape && memo.serial == shape.serial() && memo.change == scene.changeCounter() &&
+      shape.alive())
+    return memo.mesh;
   PlugPath o = eval::plugPath(shape, {{"o", -1}});
   if (o.empty()) return kEmpty;
   auto m = eval::meshOf(evaluate(scene, shape, o));
-  return m ? m : kEmpty;
+  std::shared_ptr<const MeshData> out = m ? m : kEmpty;
+  if (outside) memo = {&shape, shape.serial(), scene.changeCounter(), out};
+  return out;
 }
 
 std::shared_ptr<const MeshData> EvalContext::inputMesh(Node& node, std::string_view attrName) {

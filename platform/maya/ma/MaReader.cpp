@@ -5,13 +5,17 @@
 #include "mel/BuiltinCommands.h"
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
+#include "mel/SetAttrPrefetch.h"
 #include "mel/StatementScanner.h"
 
+#include "engine/MappedFile.h"
 #include "engine/Scene.h"
 
 #include <charconv>
-#include <cstdio>
-#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace ma {
 
@@ -52,8 +56,10 @@ bool endsInsideHeader(std::string_view head, uint64_t size) {
   return false;
 }
 
-bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_view head,
-                const std::string& path, mse::Report& report) {
+// text: the whole file after any byte order mark.
+bool readText(mse::Scene& scene, std::string_view text, std::string_view head, const std::string& path,
+              mse::Report& report, const mse::MappedFile* mapping) {
+  const uint64_t size = text.size();
   mel::ensureBuiltinCommands();
   const std::string name = baseName(path);
   if (!isMayaAscii(head)) {
@@ -70,8 +76,13 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
   int page = 0;
   std::from_chars(codeset.data(), codeset.data() + codeset.size(), page);
   const char16_t* high = codePageHighHalf(page);
+  // Decoding needs a copy; text in UTF-8 (or left as written) is scanned where it lies.
+  mel::StringSource raw(text);
   CodePageSource decoded(raw, high);
-  mel::Source& src = high ? static_cast<mel::Source&>(decoded) : raw;
+  std::optional<mel::StatementScanner> scanned;
+  if (high) scanned.emplace(decoded);
+  else scanned.emplace(text);
+  mel::StatementScanner& scanner = *scanned;
   if (!high && !codeset.empty() && codeset != "UTF-8" && codeset != "utf-8")
     report.warn(name + " line 1: codeset " + std::string(codeset) + " is not decoded; strings are kept as written");
   mel::FileState fs;
@@ -81,19 +92,68 @@ bool readStream(mse::Scene& scene, mel::Source& raw, uint64_t size, std::string_
   mel::Context ctx(scene, run);
   ctx.file = &fs;
   ctx.fileName = name;
-  mel::StatementScanner scanner(src);
-  mel::Statement st;
+  // Statements in place in the text are taken a batch at a time: while one batch's number
+  // lists are parsed ahead on other threads, the next batch is scanned; then the batch
+  // runs, statement by statement in file order, and the mapped pages it was read from are
+  // handed back. A decoded stream's statement lasts only until the next one is scanned.
+  fs.mapping = high ? nullptr : mapping;
+  const size_t batchStatements = high ? 1 : 4096;
+  constexpr size_t kBatchBytes = size_t(8) << 20;
+  struct Batch {
+    std::vector<mel::Statement> statements;
+    mel::StatementScanner::Status end = mel::StatementScanner::Status::Ok;
+    mel::SetAttrPrefetch prefetch;
+  };
+  auto scan = [&](Batch& b) {
+    b.statements.clear();
+    size_t bytes = 0;
+    b.end = mel::StatementScanner::Status::Ok;
+    while (b.statements.size() < batchStatements && bytes < kBatchBytes) {
+      mel::Statement st;
+      b.end = scanner.next(st);
+      if (b.end != mel::StatementScanner::Status::Ok) break;
+      bytes += st.text.size();
+      b.statements.push_back(st);
+    }
+  };
+  Batch batches[2];
+  Batch* cur = &batches[0];
+  Batch* next = &batches[1];
+  scan(*cur);
   bool ok = true;
   for (;;) {
-    auto s = scanner.next(st);
-    if (s == mel::StatementScanner::Status::End) break;
-    if (s == mel::StatementScanner::Status::Error) {
+    const bool last = cur->end != mel::StatementScanner::Status::Ok;
+    if (!high) {
+      // Parse ahead in the background only while there is a next batch to scan meanwhile.
+      std::optional<std::thread> ahead;
+      const bool work = cur->prefetch.select(cur->statements);
+      if (work && !last) {
+        try {
+          ahead.emplace([cur] { cur->prefetch.parse(); });
+        } catch (const std::system_error&) {
+          cur->prefetch.parse();
+        }
+      } else if (work) {
+        cur->prefetch.parse();
+      }
+      if (!last) scan(*next);
+      if (ahead) ahead->join();
+      fs.prefetch = &cur->prefetch;
+    }
+    for (const mel::Statement& st : cur->statements) mel::runStatement(ctx, st.text, st.line);
+    if (mapping && !high && !cur->statements.empty()) {
+      const std::string_view done = cur->statements.back().text;
+      mapping->release(text.data(), done.data() + done.size());
+    }
+    if (cur->end == mel::StatementScanner::Status::Error) {
       run.error(name + " line " + std::to_string(scanner.errorLine()) + ": " + scanner.error());
       ok = false;
-      break;
     }
-    mel::runStatement(ctx, st.text, st.line);
+    if (last) break;
+    if (high) scan(*cur);
+    else std::swap(cur, next);
   }
+  fs.prefetch = nullptr;
   mel::flushPendingAttrs(ctx);
   scene.currentNode = nullptr;
   if (!run.errors.empty()) ok = false;
@@ -109,28 +169,21 @@ bool isMayaAscii(std::string_view head) {
 }
 
 bool readMayaAscii(mse::Scene& scene, const std::string& path, mse::Report& report) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) {
-    report.error(path + ": cannot open the file");
+  mse::MappedFile file;
+  std::string why;
+  if (!file.open(path, &why)) {
+    report.error(path + ": " + why);
     return false;
   }
-  std::fseek(f.get(), 0, SEEK_END);
-  long size = std::ftell(f.get());
-  std::fseek(f.get(), 0, SEEK_SET);
-  char head[kHeadBytes];
-  size_t got = std::fread(head, 1, sizeof head, f.get());
-  // A byte order mark is no statement.
-  const std::string_view h(head, got);
-  const size_t skip = h.starts_with(kBom) ? kBom.size() : 0;
-  std::fseek(f.get(), long(skip), SEEK_SET);
-  mel::FileSource src(f.get());
-  return readStream(scene, src, size < 0 ? 0 : uint64_t(size), h.substr(skip), path, report);
+  std::string_view text = file.text();
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+  return readText(scene, text, text.substr(0, kHeadBytes), path, report, &file);
 }
 
 bool readMayaAsciiText(mse::Scene& scene, std::string_view text, const std::string& name, mse::Report& report) {
+  // A byte order mark is no statement.
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-  mel::StringSource src(text);
-  return readStream(scene, src, text.size(), text.substr(0, kHeadBytes), name, report);
+  return readText(scene, text, text.substr(0, kHeadBytes), name, report, nullptr);
 }
 
 }  // namespace ma

@@ -3,6 +3,7 @@
 // every statement once a block has gathered, so a save holds one block, not the file.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace ma {
 
@@ -19,6 +20,9 @@ class TextSink {
   void statementDone() {
     if (m_file && m_buf.size() >= kBlock) flush();
   }
+  // Appends whole statements: with a file, a long run goes to it directly rather than
+  // through the buffer.
+  void append(std::string_view statements);
   // Writes what is buffered; false once any write failed.
   bool flush();
   bool failed() const { return m_failed; }

@@ -5,11 +5,16 @@
 #include "mel/Token.h"
 
 #include "engine/ComponentList.h"
+#include "engine/Parallel.h"
 #include "engine/NurbsData.h"
 #include "engine/PolyFaces.h"
 #include "engine/TypedData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace ma {
 
@@ -44,14 +49,40 @@ bool isDefault(const mse::AttrDef& def, const mse::Value& v) {
   return false;
 }
 
+// Appends statements 0 .. count-1, formatted by fmt(k, out), to the sink in order. Long
+// runs are formatted several statements at a time on other threads, a few megabytes per
+// round, so the text is the same and only a round of it is ever held.
+template <class Fmt>
+void writeStatements(TextSink& sink, size_t count, size_t bytesEach, Fmt fmt) {
+  constexpr size_t kPieceBytes = size_t(1) << 20;
+  const size_t pieces = mse::parallelPieces(count * bytesEach, kPieceBytes);
+  if (pieces < 2) {
+    for (size_t k = 0; k < count; ++k) {
+      fmt(k, sink.text());
+      sink.statementDone();
+    }
+    return;
+  }
+  const size_t per = std::max<size_t>(1, kPieceBytes / std::max<size_t>(bytesEach, 1));
+  std::vector<std::string> parts(pieces);
+  for (size_t k0 = 0; k0 < count; k0 += pieces * per) {
+    mse::parallelFor(pieces, [&](size_t p) {
+      parts[p].clear();
+      const size_t a = std::min(count, k0 + p * per), b = std::min(count, a + per);
+      for (size_t k = a; k < b; ++k) fmt(k, parts[p]);
+    });
+    for (const std::string& part : parts) sink.append(part);
+  }
+}
+
 void writePolyFaces(TextSink& sink, const mse::PlugPath& path, const mse::PolyFacesData& pf) {
-  std::string& out = sink.text();
   const size_t faces = pf.faceCount();
   if (faces == 0) return;
   constexpr size_t kChunk = 500;
-  // Id lookup per channel: position in the edges array.
-  for (size_t f0 = 0; f0 < faces; f0 += kChunk) {
-    size_t f1 = std::min(faces, f0 + kChunk);
+  const std::string pathText = path.text();
+  const size_t statements = (faces + kChunk - 1) / kChunk;
+  writeStatements(sink, statements, kChunk * 60, [&](size_t k, std::string& out) {
+    const size_t f0 = k * kChunk, f1 = std::min(faces, f0 + kChunk);
     out += "\tsetAttr";
     if (f0 == 0) {
       out += " -s ";
@@ -60,7 +91,7 @@ void writePolyFaces(TextSink& sink, const mse::PlugPath& path, const mse::PolyFa
       appendInt(out, int64_t(pf.edges.size()));
     }
     out += " \".";
-    out += path.text();
+    out += pathText;
     out += '[';
     appendInt(out, int64_t(f0));
     out += ':';
@@ -98,8 +129,7 @@ void writePolyFaces(TextSink& sink, const mse::PlugPath& path, const mse::PolyFa
       }
     }
     out += ";\n";
-    sink.statementDone();
-  }
+  });
 }
 
 void writeDoubles(std::string& out, const std::vector<double>& v) {
@@ -296,22 +326,27 @@ void writeDense(TextSink& sink, const mse::AttrDef& def, const mse::PlugPath& pa
   if (!isVt && floatType && (w == 2 || w == 3)) typeName = w == 2 ? "float2" : "float3";
   if (a.scalar() == mse::Scalar::F64 && (w == 2 || w == 3)) typeName = w == 2 ? "double2" : "double3";
   if (def.shortName == "clsp") typeName = {};
-  bool first = true;
-  size_t i = 0;
-  while (i < n) {
+  // Statement ranges first (cheap), so that their text can be formatted in parallel.
+  std::vector<std::pair<size_t, size_t>> ranges;
+  for (size_t i = 0; i < n;) {
     if (!a.exists(i)) { ++i; continue; }
     size_t j = i;
     while (j < n && j - i < chunk && a.exists(j)) ++j;
+    ranges.emplace_back(i, j);
+    i = j;
+  }
+  const std::string pathText = path.text();
+  writeStatements(sink, ranges.size(), chunk * w * 12, [&](size_t r, std::string& out) {
+    const auto [i, j] = ranges[r];
     out += "\tsetAttr";
     if (hasGaps || n <= chunk) { out += " -s "; appendInt(out, int64_t(j - i)); }
     out += " \".";
-    out += path.text();
+    out += pathText;
     out += '[';
     appendInt(out, int64_t(i));
     if (j - i > 1) { out += ':'; appendInt(out, int64_t(j - 1)); }
     out += "]\"";
-    if (!typeName.empty() && (first || hasGaps)) { out += " -type \""; out += typeName; out += '"'; }
-    first = false;
+    if (!typeName.empty() && (r == 0 || hasGaps)) { out += " -type \""; out += typeName; out += '"'; }
     for (size_t e = i; e < j; ++e) {
       out += e == i || w == 1 ? " " : "\n\t\t ";
       for (size_t c = 0; c < w; ++c) {
@@ -324,9 +359,7 @@ void writeDense(TextSink& sink, const mse::AttrDef& def, const mse::PlugPath& pa
       }
     }
     out += ";\n";
-    sink.statementDone();
-    i = j;
-  }
+  });
 }
 
 }  // namespace

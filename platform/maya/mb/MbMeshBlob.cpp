@@ -2,6 +2,11 @@
 
 #include "ByteCursor.h"
 
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace mse::mb {
 
 namespace {
@@ -27,6 +32,27 @@ void putF32(std::string& s, float f) {
   uint32_t b;
   std::memcpy(&b, &f, 4);
   putU32(s, b);
+}
+// n big-endian words word(0) .. word(n-1), asked in order, appended with one resize.
+template <class Word>
+void putWords(std::string& s, size_t n, Word word) {
+  const size_t at = s.size();
+  s.resize(at + 4 * n);
+  char* p = s.data() + at;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v = word(i);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    std::memcpy(p + 4 * i, &v, 4);
+  }
+}
+template <class T>
+void putArray(std::string& s, const std::vector<T>& v) {
+  static_assert(sizeof(T) == 4);
+  putWords(s, v.size(), [&](size_t i) {
+    uint32_t b;
+    std::memcpy(&b, &v[i], 4);
+    return b;
+  });
 }
 
 }  // namespace
@@ -154,16 +180,16 @@ std::string encodeMeshBlob(const MeshBlob& m) {
   std::string s;
   s.reserve(16 + 4 * (m.points.size() + m.edges.size() + m.faceEdges.size() + m.normals.size()));
   putU32(s, uint32_t(m.points.size()));
-  for (float f : m.points) putF32(s, f);
+  putArray(s, m.points);
   putU32(s, uint32_t(m.edges.size()));
-  for (size_t i = 0; i < m.edges.size(); ++i) {
+  putWords(s, m.edges.size(), [&](size_t i) {
     uint32_t v = uint32_t(m.edges[i]);
     if (i % 2 == 0 && i / 2 < m.edgeHard.size() && m.edgeHard[i / 2]) v |= kReversed;
-    putU32(s, v);
-  }
+    return v;
+  });
   putU32(s, uint32_t(m.faceEdges.size()));
   size_t loop = 0;
-  for (size_t i = 0; i < m.faceEdges.size(); ++i) {
+  putWords(s, m.faceEdges.size(), [&](size_t i) {
     int32_t e = m.faceEdges[i];
     uint32_t v = e < 0 ? (uint32_t(-(e + 1)) | kReversed) : uint32_t(e);
     while (loop < m.loopEnds.size() && size_t(m.loopEnds[loop]) < i + 1) ++loop;
@@ -171,10 +197,10 @@ std::string encodeMeshBlob(const MeshBlob& m) {
       bool nextIsHole = loop + 1 < m.loopIsHole.size() && m.loopIsHole[loop + 1];
       v |= nextIsHole ? kLoopEnd : (kLoopEnd | kFaceEnd);
     }
-    putU32(s, v);
-  }
+    return v;
+  });
   putU32(s, uint32_t(m.normals.size()));
-  for (float f : m.normals) putF32(s, f);
+  putArray(s, m.normals);
   if (!m.normals.empty()) putU32(s, 0);
   putU32(s, uint32_t(m.uvSets.size()));
   for (const auto& set : m.uvSets) {
@@ -182,9 +208,9 @@ std::string encodeMeshBlob(const MeshBlob& m) {
     s.append(set.name);
     s.push_back('\0');
     putU32(s, uint32_t(set.uv.size()));
-    for (float f : set.uv) putF32(s, f);
+    putArray(s, set.uv);
     putU32(s, uint32_t(set.ids.size()));
-    for (int32_t id : set.ids) putU32(s, uint32_t(id));
+    putArray(s, set.ids);
   }
   for (uint32_t i = 0; i < m.trailerWords; ++i) putU32(s, 0);
   return s;

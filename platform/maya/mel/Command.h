@@ -6,6 +6,7 @@
 
 #include "engine/MelHook.h"
 #include "engine/Report.h"
+#include "engine/StringMap.h"
 
 #include <functional>
 #include <memory>
@@ -75,7 +76,7 @@ class CommandRegistry {
 
  private:
   CommandRegistry();
-  std::unordered_map<std::string, std::unique_ptr<CommandDef>> m_commands;
+  mse::StringMap<std::unique_ptr<CommandDef>> m_commands;
 };
 
 }  // namespace mel

@@ -56,7 +56,7 @@ void CommandRegistry::registerRawCommand(std::string name, RawCommandFn fn) {
 }
 
 const CommandDef* CommandRegistry::find(std::string_view name) const {
-  auto it = m_commands.find(std::string(name));
+  auto it = m_commands.find(name);
   return it == m_commands.end() ? nullptr : it->second.get();
 }
 

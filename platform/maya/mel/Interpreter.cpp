@@ -160,8 +160,7 @@ struct Session {
   }
 
   bool run(std::string_view text, uint32_t line) {
-    StringSource src(text);
-    StatementScanner sc(src, size_t(64) << 20, size_t(64) << 10);
+    StatementScanner sc(text);
     sc.setLastMayBeUnterminated(true);
     Statement st;
     bool ok = true;

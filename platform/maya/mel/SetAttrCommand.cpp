@@ -5,6 +5,7 @@
 #include "FileState.h"
 #include "PlugResolve.h"
 #include "SetAttrElementRange.h"
+#include "SetAttrPrefetch.h"
 #include "SetAttrValues.h"
 
 #include "engine/AttrStore.h"
@@ -109,7 +110,7 @@ bool fillDense(Context& ctx, mse::Node& node, const mse::PlugPath& arrayPath, in
   const size_t width = size_t(arr->width());
   const uint64_t fileSize = ctx.file ? ctx.file->fileSize : values.size();
   if (last < first || uint64_t(last) >= mse::DenseArray::kMaxElements ||
-      uint64_t(last - first + 1) > (fileSize / 2 + 16) / width) {
+      uint64_t(last - first + 1) > (fileSize / 2 + 16) / width || !FileState::plausibleIndex(uint64_t(last), fileSize)) {
     *why = "index range [" + std::to_string(first) + ":" + std::to_string(last) + "] is past any array the input can hold";
     return false;
   }
@@ -117,7 +118,35 @@ bool fillDense(Context& ctx, mse::Node& node, const mse::PlugPath& arrayPath, in
   static thread_local std::vector<unsigned char> scratch;
   NumberScan ns(values);
   bool ok = false;
-  switch (arr->scalar()) {
+  const PreparsedValues* pre = ctx.file && ctx.file->prefetch ? ctx.file->prefetch->take(values.data()) : nullptr;
+  if (pre && pre->bits.size() == count * width) {
+    using K = PreparsedValues::Kind;
+    const size_t n = count * width;
+    switch (arr->scalar()) {
+      case mse::Scalar::F32:
+      case mse::Scalar::I32:
+        if (pre->kind != (arr->scalar() == mse::Scalar::F32 ? K::Floats : K::Ints)) break;
+        scratch.resize(n * 4);
+        std::memcpy(scratch.data(), pre->bits.data(), n * 4);
+        ok = true;
+        break;
+      case mse::Scalar::I16:
+        if (pre->kind != K::Ints) break;
+        scratch.resize(n * sizeof(int16_t));
+        for (size_t i = 0; i < n; ++i) reinterpret_cast<int16_t*>(scratch.data())[i] = int16_t(int32_t(pre->bits[i]));
+        ok = true;
+        break;
+      case mse::Scalar::U8:
+        if (pre->kind != K::Ints) break;
+        scratch.resize(n);
+        for (size_t i = 0; i < n; ++i) scratch[i] = uint8_t(int32_t(pre->bits[i]));
+        ok = true;
+        break;
+      default: break;
+    }
+    if (ok) ns = NumberScan(std::string_view());
+  }
+  if (!ok) switch (arr->scalar()) {
     case mse::Scalar::F32: ok = readDense<float>(ns, count * width, scratch); break;
     case mse::Scalar::F64: ok = readDense<double>(ns, count * width, scratch); break;
     case mse::Scalar::I32: ok = readDense<int32_t>(ns, count * width, scratch); break;
@@ -184,10 +213,10 @@ bool setPolyFaces(Context& ctx, mse::Node& node, const mse::PlugPath& path, int6
     faces = std::static_pointer_cast<mse::PolyFacesData>(faces->clone());
   }
   if (capacity > 0 && ctx.file && ctx.file->plausibleCount(uint64_t(capacity))) faces->edges.reserve(size_t(capacity));
-  NumberScan ns(values);
   // A failed chunk leaves the faces as they were before it.
   const size_t f0 = faces->faceLoops.size(), l0 = faces->loopStarts.size(), e0 = faces->edges.size();
-  bool ok = parsePolyFaces(ns, *faces, last >= first && first >= 0 ? last - first + 1 : -1, why);
+  bool ok = parsePolyFacesText(values, *faces, last >= first && first >= 0 ? last - first + 1 : -1, why,
+                               ctx.file ? ctx.file->mapping : nullptr);
   if (!ok) {
     faces->faceLoops.resize(f0);
     faces->loopStarts.resize(l0);
@@ -244,7 +273,42 @@ std::string plugPathText(const std::string& path) {
   return path;
 }
 
+// Kept text is written back verbatim inside a setAttr statement, so it must read back as
+// the same one statement: strings closed, braces (plug-in data) balanced, and no ';' or
+// comment outside them.
+bool writesBackAsOneStatement(std::string_view text) {
+  bool inString = false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '{': ++depth; break;
+      case '}':
+        if (--depth < 0) return false;
+        break;
+      case ';':
+        if (depth == 0) return false;
+        break;
+      case '/':
+        if (i + 1 < text.size() && text[i + 1] == '/') return false;
+        break;
+      default: break;
+    }
+  }
+  return !inString && depth == 0;
+}
+
 void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
+  if (!writesBackAsOneStatement(a.values) || !writesBackAsOneStatement(a.flagText)) {
+    ctx.warn("setAttr " + a.path + ": value left out: its text does not stand on its own as a statement");
+    return;
+  }
   mse::RawAttr raw;
   raw.path = plugPathText(a.path);
   std::string text = a.flagText;
@@ -261,6 +325,13 @@ void keepAsText(Context& ctx, mse::Node& node, const SetAttrArgs& a) {
 }
 
 }  // namespace
+
+std::string_view setAttrValueText(std::string_view args) {
+  SetAttrArgs a;
+  std::string why;
+  if (!parseHead(args, 0, a, &why)) return {};
+  return a.values;
+}
 
 bool runSetAttr(std::string_view args, Context& ctx) {
   SetAttrArgs a;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace mse { class MappedFile; }
+
 namespace mel {
 
 struct UnitScale {
@@ -30,5 +32,10 @@ bool parseTypedData(std::string_view typeName, NumberScan& ns, mse::Value& out, 
 // polyFaces records appended to faces; expectFaces = -1 when unknown. maxItems bounds
 // every count read from the text.
 bool parsePolyFaces(NumberScan& ns, mse::PolyFacesData& faces, int64_t expectFaces, std::string* why);
+// The same over a whole value list; long lists are parsed on several threads, with the
+// faces and the message the single-threaded parse gives. With source (the mapped file
+// holding values), the text is handed back page by page as it is parsed.
+bool parsePolyFacesText(std::string_view values, mse::PolyFacesData& faces, int64_t expectFaces, std::string* why,
+                        const mse::MappedFile* source = nullptr);
 
 }  // namespace mel

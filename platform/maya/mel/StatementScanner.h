@@ -1,6 +1,7 @@
 #pragma once
-// Splits a stream of MEL text into statements at ';' outside strings and comments,
-// reading the input in blocks so that only the statement being scanned is held in memory.
+// Splits MEL text into statements at ';' outside strings and comments. Text already in
+// memory (a mapped file, a command string) is scanned in place; a stream is read in
+// blocks so that only the statement being scanned is held.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -45,9 +46,11 @@ struct Statement {
 
 class StatementScanner {
  public:
-  static constexpr size_t kDefaultMaxStatement = size_t(256) << 20;
-  explicit StatementScanner(Source& src, size_t maxStatement = kDefaultMaxStatement,
-                            size_t blockSize = size_t(1) << 20);
+  // A stream's statements are bounded by the stream itself unless a cap is given.
+  static constexpr size_t kNoCap = ~size_t(0) >> 2;
+  explicit StatementScanner(Source& src, size_t maxStatement = kNoCap, size_t blockSize = size_t(1) << 20);
+  // Statements are views into text, which must outlive the scanner: nothing is copied.
+  explicit StatementScanner(std::string_view text);
   // Command strings may leave out the last ';' (scene files may not: that is a cut-off file).
   void setLastMayBeUnterminated(bool on) { m_lastOpen = on; }
 
@@ -64,9 +67,10 @@ class StatementScanner {
   bool refill();
   Status fail(std::string msg, uint32_t line);
 
-  Source& m_src;
+  Source* m_src;  // null when scanning text in memory
   size_t m_max, m_block;
   std::vector<char> m_buf;
+  const char* m_data = nullptr;  // m_buf's bytes, or the text in memory
   size_t m_begin = 0, m_end = 0;  // unconsumed data is [m_begin, m_end)
   bool m_eof = false;
   bool m_lastOpen = false;

@@ -39,6 +39,7 @@ void PutCustom(Writer& w, const CCustomData& data) {
 }
 
 void PutFaces(Writer& w, const CFaceList& faces) {
+  w.Reserve(size_t(faces.GetCount()) * 26);  // a quad: size, flags, material, four indices
   w.U32(faces.GetCount());
   for (UINT i = 0; i < faces.GetCount(); ++i) {
     w.U16(faces.GetFaceSize(i));
@@ -53,6 +54,7 @@ void PutFaces(Writer& w, const CFaceList& faces) {
 
 template <class LIST, class PUT>
 void PutPoints(Writer& w, const LIST& list, PUT put) {
+  w.Reserve(size_t(list.GetCount()) * 16);
   w.U32(list.GetCount());
   for (UINT i = 0; i < list.GetCount(); ++i) {
     put(list[i]);
@@ -316,6 +318,7 @@ bool EncodeScene(const C3DScene& scene, std::vector<uint8_t>& out) {
       PutObject(w, node.GetObject());
     }
     w.PatchU64(8, w.Size());
+    w.Finish();
     return true;
   } catch (const std::exception&) {
     out.clear();

@@ -2,6 +2,7 @@
 // end: every read and every count is checked against the bytes left.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,18 +17,17 @@ struct DecodeError {
 
 class Writer {
  public:
-  explicit Writer(std::vector<uint8_t>& out) : m_out(out) {}
-  void U8(uint8_t v) { m_out.push_back(v); }
-  void U16(uint16_t v) {
-    m_out.push_back(uint8_t(v));
-    m_out.push_back(uint8_t(v >> 8));
-  }
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
-  }
-  void U64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) m_out.push_back(uint8_t(v >> (8 * i)));
-  }
+  // Appends to out; the buffer runs ahead of what is written and is cut to size by
+  // Finish() (or when the writer goes away).
+  explicit Writer(std::vector<uint8_t>& out) : m_out(out), m_len(out.size()) {}
+  ~Writer() { Finish(); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void U8(uint8_t v) { Put(v, 1); }
+  void U16(uint16_t v) { Put(v, 2); }
+  void U32(uint32_t v) { Put(v, 4); }
+  void U64(uint64_t v) { Put(v, 8); }
   void I32(int32_t v) { U32(uint32_t(v)); }
   void F32(float f) {
     uint32_t bits;
@@ -38,13 +38,26 @@ class Writer {
     U32(uint32_t(s.size()));
     for (char16_t c : s) U16(uint16_t(c));
   }
-  size_t Size() const { return m_out.size(); }
+  // Room for about n more bytes, so that a big list grows the buffer once.
+  void Reserve(size_t n) {
+    if (m_out.size() - m_len < n) m_out.resize(m_len + n);
+  }
+  size_t Size() const { return m_len; }
   void PatchU64(size_t at, uint64_t v) {
     for (int i = 0; i < 8; ++i) m_out[at + i] = uint8_t(v >> (8 * i));
   }
+  void Finish() { m_out.resize(m_len); }
 
  private:
+  // The low n bytes of v, least significant first.
+  void Put(uint64_t v, size_t n) {
+    if (m_out.size() - m_len < n) m_out.resize(std::max(m_out.size() * 2, m_len + n + 4096));
+    uint8_t* p = m_out.data() + m_len;
+    for (size_t i = 0; i < n; ++i) p[i] = uint8_t(v >> (8 * i));
+    m_len += n;
+  }
   std::vector<uint8_t>& m_out;
+  size_t m_len;
 };
 
 class Reader {

@@ -11,8 +11,10 @@ namespace skwin {
 
 constexpr uint32_t kFrameMagic = 0x4D574B53;  // "SKWM" in little-endian byte order
 constexpr size_t kFrameHeaderSize = 12;       // magic, kind, payload length (u32 each)
-// Largest payload accepted in either direction; larger frames close the connection.
-constexpr uint32_t kMaxFramePayload = 256u << 20;
+// Largest payload accepted in either direction; larger frames close the connection. A
+// frame's memory grows with the bytes that arrive, never with what its header claims, so
+// the limit is what the 32-bit length can say: scenes of ten million faces fit.
+constexpr uint32_t kMaxFramePayload = 0xFFFFFF00u;
 
 enum class FrameKind : uint32_t {
   kCopyData = 1,   // u64 dwData, u64 sender, then the copied bytes
