@@ -13,6 +13,7 @@ class C3DScene;
 class C3DSceneNode;
 class C3DGeomObject;
 class CUVWChannel;
+class C3DVector;
 
 class CMayaConverter {
  public:
@@ -44,6 +45,9 @@ class CMayaConverter {
 
   MDagPath GetCurrentPath() const;
   MStatus ReadPointsAndFaces(MFnMesh& mesh, C3DGeomObject* geometry);
+  MStatus ReadNormalChannel(MFnMesh& mesh, C3DGeomObject* geometry);
+  static bool IsNullVector(const C3DVector& vector);
+  MObject FindSurfaceShader(const MObject& mesh, const MObject& set);
 
   // Writer: hierarchy.
   MStatus BuildMayaScene(C3DScene* scene);

@@ -6,18 +6,12 @@
 
 #include "bindings/HostApi.h"
 #include "core/MayaConverter.h"
+#include "reader/MeshReadHelpers.h"
 
 namespace {
 
 // A host face stores its corner count in 16 bits.
 constexpr int kMaxFaceCorners = std::numeric_limits<unsigned short>::max();
-
-MString MeshLabel(MFnMesh& mesh) {
-  MStatus status;
-  MString name = mesh.fullPathName(&status);
-  if (status != MS::kSuccess || name.length() == 0) name = mesh.name();
-  return name;
-}
 
 }  // namespace
 
@@ -92,6 +86,8 @@ MStatus CMayaConverter::ReadPointsAndFaces(MFnMesh& mesh, C3DGeomObject* geometr
   // corners, too many corners) keep their index as empty, excluded faces, so host face i
   // stays Maya polygon i for the readers that follow.
   int unsound = 0, firstUnsound = -1;
+  // World-space points of a mirrored mesh are mirrored; reversed corners keep faces facing out.
+  const bool mirrored = ReadsMirrored(*this);
   MIntArray indices;
   C3DFace face;
   for (int i = 0; i < polygons; ++i) {
@@ -112,6 +108,7 @@ MStatus CMayaConverter::ReadPointsAndFaces(MFnMesh& mesh, C3DGeomObject* geometr
     }
     face.SetSize(static_cast<unsigned short>(length));
     indices.get(face.GetData());
+    if (mirrored) ReverseCorners(face.GetData(), length);
   }
   if (unsound > 0) {
     MGlobal::displayError(MString("MFnMesh::getPolygonVertices: ") + MeshLabel(mesh) + ": " +

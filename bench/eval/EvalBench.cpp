@@ -24,16 +24,19 @@ namespace {
 constexpr int kRows = 250;
 constexpr int kJoints = 8;
 
-// The file of a grid with `points` points (rows of kRows), written once per run.
-const std::string& skinnedFile(int points) {
-  static std::map<int, std::string> files;
-  auto it = files.find(points);
+constexpr int kRigJoints = 100;
+
+// The file of a grid with `points` points (rows of kRows), written once per run; rigged,
+// on kRigJoints joints driven by curves and constraints.
+const std::string& skinnedFile(int points, bool rigged = false) {
+  static std::map<std::pair<int, bool>, std::string> files;
+  auto it = files.find({points, rigged});
   if (it != files.end()) return it->second;
   const char* dir = std::getenv("SKV_BENCH_DIR");
-  std::string p = std::string(dir ? dir : std::filesystem::temp_directory_path().string()) + "/skv_skinned_" +
-                  std::to_string(points) + ".ma";
-  if (!skvbench::writeSkinnedGridFile(p, points / kRows, kRows, kJoints)) p.clear();
-  return files.emplace(points, p).first->second;
+  std::string p = std::string(dir ? dir : std::filesystem::temp_directory_path().string()) +
+                  (rigged ? "/skv_rigged_" : "/skv_skinned_") + std::to_string(points) + ".ma";
+  if (!skvbench::writeSkinnedGridFile(p, points / kRows, kRows, rigged ? kRigJoints : kJoints, rigged)) p.clear();
+  return files.emplace(std::pair{points, rigged}, p).first->second;
 }
 
 std::unique_ptr<mse::Scene> open(const std::string& path, benchmark::State& state) {
@@ -81,6 +84,30 @@ void BM_EvaluateSkinnedMesh(benchmark::State& state) {
   state.SetItemsProcessed(state.range(0) * int64_t(state.iterations()));
 }
 BENCHMARK(BM_EvaluateSkinnedMesh)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Arg(400000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// A 100-joint rig whose joints follow animation curves and orient constraints at the
+// scene's time: the whole graph evaluated again (cache dropped) for every run.
+void BM_EvaluateRiggedMesh(benchmark::State& state) {
+  mse::setLogEcho(false);
+  mse::ensureSchemas();
+  auto scene = open(skinnedFile(int(state.range(0)), true), state);
+  if (!scene) return;
+  mse::Node* shape = scene->findNode("bodyShape");
+  for (auto _ : state) {
+    mse::eval::clearCache(*scene);
+    auto mesh = mse::meshGeometry(*scene, *shape);
+    if (mesh->points.size() != size_t(state.range(0))) state.SkipWithError("wrong point count");
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.range(0) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_EvaluateRiggedMesh)
     ->Arg(25000)
     ->Arg(100000)
     ->Arg(400000)

@@ -36,9 +36,47 @@ class Out {
   size_t m_total = 0;
 };
 
+
+// A curve of three keys with auto tangents, 0 at frame 1 to `peak` at 12 and back at 24.
+void curve(std::string& s, const std::string& name, double peak) {
+  s += "createNode animCurveTA -n \"" + name + "\";\n\tsetAttr \".tan\" 18;\n\tsetAttr \".wgt\" no;\n";
+  s += "\tsetAttr -s 3 \".ktv[0:2]\"  1 0 12 ";
+  num(s, peak);
+  s += " 24 0;\n";
+}
+
+void rig(std::string& s, int joints) {
+  for (int j = 0; j < joints; ++j) {
+    const std::string jn = "joint" + std::to_string(j), peak = std::to_string(j);
+    if (j % 2 == 0) {
+      curve(s, jn + "_rotateZ", 10 + j % 7);
+      s += "connectAttr \"" + jn + "_rotateZ.o\" \"" + jn + ".rz\";\n";
+      continue;
+    }
+    const std::string ctrl = "ctrl" + std::to_string(j), cons = jn + "_orientConstraint1";
+    s += "createNode transform -n \"" + ctrl + "\";\n";
+    curve(s, ctrl + "_rotateZ", 20 + j % 5);
+    s += "connectAttr \"" + ctrl + "_rotateZ.o\" \"" + ctrl + ".rz\";\n";
+    s += "createNode orientConstraint -n \"" + cons + "\" -p \"" + jn + "\";\n"
+         "\taddAttr -ci true -k true -sn \"w0\" -ln \"" + ctrl + "W0\" -dv 1 -min 0 -at \"double\";\n";
+    for (const char* a : {"r:tr", "ro:tro", "pm:tpm"}) {
+      const std::string pair(a), from = pair.substr(0, pair.find(':')), to = pair.substr(pair.find(':') + 1);
+      s += "connectAttr \"" + ctrl + "." + from + "\" \"" + cons + ".tg[0]." + to + "\";\n";
+    }
+    s += "connectAttr \"" + cons + ".w0\" \"" + cons + ".tg[0].tw\";\n";
+    for (const char* a : {"ro:cro", "pim:cpim", "jo:cjo"}) {
+      const std::string pair(a), from = pair.substr(0, pair.find(':')), to = pair.substr(pair.find(':') + 1);
+      s += "connectAttr \"" + jn + "." + from + "\" \"" + cons + "." + to + "\";\n";
+    }
+    for (const char* c : {"x", "y", "z"})
+      s += "connectAttr \"" + cons + ".cr" + c + "\" \"" + jn + ".r" + c + "\";\n";
+  }
+  s += "select -ne :time1;\n\tsetAttr \".o\" 9;\n";
+}
+
 }  // namespace
 
-size_t writeSkinnedGridFile(const std::string& path, int columns, int rows, int joints) {
+size_t writeSkinnedGridFile(const std::string& path, int columns, int rows, int joints, bool rigged) {
   if (columns < 2 || rows < 2 || joints < 2) return 0;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
@@ -147,6 +185,7 @@ size_t writeSkinnedGridFile(const std::string& path, int columns, int rows, int 
          "connectAttr \"skinCluster1.og[0]\" \"bodyShape.i\";\n";
     for (int j = 0; j < joints; ++j)
       s += "connectAttr \"joint" + std::to_string(j) + ".wm\" \"skinCluster1.ma[" + std::to_string(j) + "]\";\n";
+    if (rigged) rig(s, joints);
     s += "connectAttr \"bodyShape.iog\" \":initialShadingGroup.dsm\" -na;\n// End of skinned grid\n";
     size = out.total();
   }

@@ -9,6 +9,9 @@ namespace skvbench {
 
 // A grid of `columns` x `rows` points (columns along the chain of `joints` joints), each
 // point weighted to the two joints nearest to it. Returns the file size, 0 on failure.
-size_t writeSkinnedGridFile(const std::string& path, int columns, int rows, int joints);
+// With `rigged`, the joints' rotations come from the graph instead of the file: even
+// joints from animation curves, odd ones from orient constraints to controls whose
+// rotations are animated, evaluated at the scene's current time.
+size_t writeSkinnedGridFile(const std::string& path, int columns, int rows, int joints, bool rigged = false);
 
 }  // namespace skvbench

@@ -18,7 +18,7 @@ void inum(std::string& s, long long v) {
 }
 }  // namespace
 
-size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout) {
+size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout, const GridChannels& channels) {
   const bool large = layout == GridLayout::Large;
   const long long vtChunk = large ? 500 : 166, uvChunk = large ? 500 : 250;
   const long long fcChunk = large ? (long long)n * n + 1 : 500;
@@ -43,11 +43,13 @@ size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout) {
   s += "//Maya ASCII 2016 scene\n//Name: grid.ma\n//Codeset: UTF-8\nrequires maya \"2016\";\n"
        "currentUnit -l centimeter -a degree -t film;\n"
        "createNode transform -n \"grid\";\ncreateNode mesh -n \"gridShape\" -p \"grid\";\n"
-       "\tsetAttr -k off \".v\";\n\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n";
-  s += "\tsetAttr -s ";
-  inum(s, nv);
-  s += " \".uvst[0].uvsp\";\n";
-  for (long long i = 0; i < nv; i += uvChunk) {
+       "\tsetAttr -k off \".v\";\n";
+  if (channels.uvs) {
+    s += "\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n\tsetAttr -s ";
+    inum(s, nv);
+    s += " \".uvst[0].uvsp\";\n";
+  }
+  for (long long i = 0; channels.uvs && i < nv; i += uvChunk) {
     long long j = std::min(nv, i + uvChunk);
     s += "\tsetAttr \".uvst[0].uvsp[";
     inum(s, i); s += ':'; inum(s, j - 1);
@@ -59,6 +61,39 @@ size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout) {
       s += ' ';
       num(s, double(k / (n + 1)) / n);
     }
+    s += ";\n";
+    flush(false);
+  }
+  if (channels.colours) {
+    s += "\tsetAttr \".clst[0].clsn\" -type \"string\" \"colorSet1\";\n\tsetAttr -s ";
+    inum(s, nv);
+    s += " \".clst[0].clsp\";\n";
+  }
+  for (long long i = 0; channels.colours && i < nv; i += 125) {
+    long long j = std::min(nv, i + 125);
+    s += "\tsetAttr \".clst[0].clsp[";
+    inum(s, i); s += ':'; inum(s, j - 1);
+    s += "]\"";
+    for (long long k = i; k < j; ++k) {
+      s += ' '; num(s, double(k % 251) / 250);
+      s += ' '; num(s, double(k % 127) / 126);
+      s += " 0.5 1";
+    }
+    s += ";\n";
+    flush(false);
+  }
+  if (channels.normals) {
+    s += "\tsetAttr -s ";
+    inum(s, nf * 4);
+    s += " \".n\";\n";
+  }
+  for (long long i = 0; channels.normals && i < nf * 4; i += 166) {
+    long long j = std::min(nf * 4, i + 166);
+    s += "\tsetAttr \".n[";
+    inum(s, i); s += ':'; inum(s, j - 1);
+    s += "]\"";
+    if (i == 0) s += " -type \"float3\"";
+    for (long long k = i; k < j; ++k) s += "\n\t\t 0 1 0";
     s += ";\n";
     flush(false);
   }
@@ -113,9 +148,14 @@ size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout) {
       long long e0 = hEdge(r, c), e1 = vEdge(r, c + 1), e2 = hEdge(r + 1, c), e3 = vEdge(r, c);
       s += " \n\t\tf 4 ";
       inum(s, e0); s += ' '; inum(s, e1); s += ' '; inum(s, -e2 - 1); s += ' '; inum(s, -e3 - 1);
-      s += " \n\t\tmu 0 4 ";
-      inum(s, vid(r, c)); s += ' '; inum(s, vid(r, c + 1)); s += ' '; inum(s, vid(r + 1, c + 1)); s += ' ';
-      inum(s, vid(r + 1, c));
+      // UV and colour ids both follow the vertex ids.
+      auto corners = [&](const char* record) {
+        s += record;
+        inum(s, vid(r, c)); s += ' '; inum(s, vid(r, c + 1)); s += ' '; inum(s, vid(r + 1, c + 1)); s += ' ';
+        inum(s, vid(r + 1, c));
+      };
+      if (channels.uvs) corners(" \n\t\tmu 0 4 ");
+      if (channels.colours) corners(" \n\t\tmc 0 4 ");
       flush(false);
     }
     s += ";\n";

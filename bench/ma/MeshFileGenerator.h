@@ -9,7 +9,15 @@ namespace skvbench {
 
 enum class GridLayout { Chunked, Large };
 
+// What the grid carries besides its points and faces.
+struct GridChannels {
+  bool uvs = true;       // one UV set, a UV per vertex
+  bool colours = false;  // one colour set, a colour per vertex
+  bool normals = false;  // user normals at every face-vertex
+};
+
 // Returns the file size in bytes, 0 on failure.
-size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout = GridLayout::Chunked);
+size_t writeGridMeshFile(const std::string& path, int n, GridLayout layout = GridLayout::Chunked,
+                         const GridChannels& channels = {});
 
 }  // namespace skvbench

@@ -123,7 +123,7 @@ TEST_F(ToolReportingTest, AFinishedRequestIsSummarisedOnATerminalQuietlyOrAsJson
   std::optional<int> code;
   const std::string shown = RunOnTerminal({"read", SamplePath(), json}, &code);
   EXPECT_EQ(code, 0) << shown;
-  EXPECT_NE(shown.find("read demo_scene.ma: 3 meshes, 36 triangles, 0 materials, 0 textures\r\n"), std::string::npos)
+  EXPECT_NE(shown.find("read demo_scene.ma: 3 meshes, 36 triangles, 3 materials, 0 textures\r\n"), std::string::npos)
       << shown;
 
   const std::string quiet = RunOnTerminal({"--quiet", "write", json, env.Path("files/back.ma")}, &code);

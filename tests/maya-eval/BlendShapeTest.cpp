@@ -40,6 +40,10 @@ TEST(BlendShape, WeightsAndInBetweens) {
       {"0.25", inBetween, 0.4},   // halfway to the in-between
       {"0.75", inBetween, 0.9},   // halfway from the in-between to the full target
       {"1", "\tsetAttr \".en\" 0.5;\n", 0.5},
+      // a weight keyed 0 at frame 0 and 1 at frame 10, read at frame 3 (stored 1 ignored)
+      {"1", "createNode animCurveTU -n \"blend_w0\";\n\tsetAttr -s 2 \".ktv[0:1]\"  0 0 10 1;\n"
+            "\tsetAttr -s 2 \".kit[0:1]\" 2 2;\n\tsetAttr -s 2 \".kot[0:1]\" 2 2;\n"
+            "connectAttr \"blend_w0.o\" \"blend.w[0]\";\nselect -ne :time1;\n\tsetAttr \".o\" 3;\n", 0.3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.weight) + c.more);

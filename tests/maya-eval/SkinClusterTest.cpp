@@ -5,6 +5,7 @@
 
 #include "engine/Report.h"
 #include "engine/Schemas.h"
+#include "engine/TransformMath.h"
 #include "ma/MaReader.h"
 
 #include <gtest/gtest.h>
@@ -135,15 +136,49 @@ TEST(SkinCluster, NormalisationModes) {
   }
 }
 
-TEST(SkinCluster, JointsDrivenByTheGraphHoldTheirBindPose) {
-  // joint2's rotation comes from an animation curve the file does not evaluate: its saved
-  // pose is unknown, so the skin reads as bound instead of collapsing onto the default.
+TEST(SkinCluster, JointsDrivenByACurveTakeTheirEvaluatedPose) {
+  // joint2's rotation comes from a curve keyed 0 at frame 1 and 90 at frame 11; at the
+  // scene's time (frame 11) it stands at 90 degrees, the pose stored on the joint is 0.
   Rig r;
+  r.joint2 = "";
   r.extra = "createNode animCurveTA -n \"joint2_rotateZ\";\n"
+            "\tsetAttr -s 2 \".ktv[0:1]\"  1 0 11 90;\n"
+            "select -ne :time1;\n\tsetAttr \".o\" 11;\n"
+            "connectAttr \"joint2_rotateZ.o\" \"joint2.rz\";\n";
+  auto scene = readScene(rigScene(r));
+  expectPoints(*mesh(*scene, "bodyShape"), {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}, {1.5, 0.5, 0}, {1, 1, 0}});
+  EXPECT_EQ(warningsWith(*scene, "bind pose"), 0u);
+}
+
+TEST(SkinCluster, GraphPosesInOtherLinearUnitsHoldTheBindPose) {
+  // In metres the points read in metres and the joints in centimetres: the curve's pose
+  // would tear the mesh, so the skin reads as bound, with one warning.
+  Rig r;
+  r.joint2 = "";
+  r.extra = "currentUnit -l meter -a degree -t film;\n"
+            "createNode animCurveTA -n \"joint2_rotateZ\";\n\tsetAttr -s 2 \".ktv[0:1]\"  1 0 11 90;\n"
+            "select -ne :time1;\n\tsetAttr \".o\" 11;\nconnectAttr \"joint2_rotateZ.o\" \"joint2.rz\";\n";
+  auto scene = readScene(rigScene(r));
+  expectPoints(*mesh(*scene, "bodyShape"), kStrip);
+  EXPECT_EQ(warningsWith(*scene, "linear unit is meter"), 1u);
+}
+
+TEST(SkinCluster, JointsDrivenByANodeNotEvaluatedHoldTheirBindPose) {
+  // An expression drives joint2 through a curve's input: its pose is not in the file,
+  // so the skin reads as bound, with one warning naming the node type.
+  Rig r;
+  r.extra = "createNode expression -n \"spin\";\n"
+            "createNode animCurveUA -n \"joint2_rotateZ\";\n"
+            "\tsetAttr -s 2 \".ktv[0:1]\"  0 0 1 90;\n"
+            "connectAttr \"spin.out[0]\" \"joint2_rotateZ.i\";\n"
             "connectAttr \"joint2_rotateZ.o\" \"joint2.rz\";\n";
   auto scene = readScene(rigScene(r));
   expectPoints(*mesh(*scene, "bodyShape"), kStrip);
   EXPECT_EQ(warningsWith(*scene, "bind pose"), 1u);
+  // The joint itself keeps its stored rotation (90 degrees), not the curve at input 0.
+  const mse::Mat4 local = mse::localMatrix(*scene->findNode("joint2"));
+  EXPECT_NEAR(local.at(0, 1), 1, 1e-9);
+  EXPECT_EQ(warningsWith(*scene, "Cannot evaluate expression"), 1u);
 }
 
 TEST(SkinCluster, MatrixFromANodeNotEvaluatedHoldsTheBindPose) {

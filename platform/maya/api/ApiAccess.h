@@ -16,6 +16,11 @@
 struct MApiAccess {
   // Nodes
   static mse::Node* node(const MObject& o);  // null unless a live node of the current scene
+  // The node reference itself, and whether an object refers to that node (no locking).
+  static std::weak_ptr<mse::Node> nodeRef(const MObject& o) { return o.m_node; }
+  static bool sameNode(const MObject& o, const std::weak_ptr<mse::Node>& ref) {
+    return o.m_kind == MObject::kNodeRef && !o.m_node.owner_before(ref) && !ref.owner_before(o.m_node);
+  }
   static MObject object(const mse::Node* n);
   // Typed data and components
   static mse::DataPtr data(const MObject& o);

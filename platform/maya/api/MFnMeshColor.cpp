@@ -238,12 +238,17 @@ MStatus MFnMesh::clearColors(const MString* colorSet) {
 
 MStatus MFnMesh::getFaceVertexColorIndex(int faceIndex, int localVertexIndex, int& colorIndex,
                                          const MString* colorSet) const {
-  MeshTarget t = meshTarget(m_object);
-  if (!t.valid()) return MS::kFailure;
-  auto m = meshRead(t);
+  const mse::MeshData* m = meshPeek(m_object);
+  if (!m) return MS::kFailure;
   if (!findSet(*m, colorSet)) return MS::kInvalidParameter;
   if (corner(*m, faceIndex, localVertexIndex) < 0) return MS::kInvalidParameter;
-  colorIndex = outerOffsets(m)[(size_t)faceIndex] + localVertexIndex;
+  // Faces without holes sit at their outer offset; otherwise count the outer loops before.
+  if (m->loopStarts.size() == m->faceLoops.size()) {
+    colorIndex = m->faceStart((size_t)faceIndex) + localVertexIndex;
+    return MS::kSuccess;
+  }
+  MeshTarget t = meshTarget(m_object);
+  colorIndex = outerOffsets(meshRead(t))[(size_t)faceIndex] + localVertexIndex;
   return MS::kSuccess;
 }
 

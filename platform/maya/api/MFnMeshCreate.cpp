@@ -163,7 +163,8 @@ int MFnMesh::numFaceVertices(MStatus* status) const {
 }
 
 int MFnMesh::polygonVertexCount(int polygonId, MStatus* status) const {
-  auto m = readOf(m_object, status);
+  const mse::MeshData* m = meshPeek(m_object);
+  SKV_SET_STATUS(status, m ? MS::kSuccess : MS::kFailure);
   if (!m) return 0;
   if (polygonId < 0 || (size_t)polygonId >= m->faceCount()) {
     SKV_SET_STATUS(status, MS::kInvalidParameter);
@@ -173,9 +174,8 @@ int MFnMesh::polygonVertexCount(int polygonId, MStatus* status) const {
 }
 
 MStatus MFnMesh::getPolygonVertices(int polygonId, MIntArray& vertexList) const {
-  MStatus st;
-  auto m = readOf(m_object, &st);
-  if (!m) return st;
+  const mse::MeshData* m = meshPeek(m_object);
+  if (!m) return MS::kFailure;
   if (polygonId < 0 || (size_t)polygonId >= m->faceCount()) return MS::kInvalidParameter;
   int32_t s = m->faceStart((size_t)polygonId), n = m->faceSize((size_t)polygonId);
   auto& v = vertexList.vec();

@@ -29,16 +29,39 @@ struct NormalSet {
   std::vector<int32_t> ids;
 };
 // Computed once per mesh object and reused by the per-face queries.
+struct NormalCache {
+  std::weak_ptr<const mse::MeshData> key;
+  const mse::MeshData* raw = nullptr;
+  NormalSet cached;
+};
+NormalCache& normalCache() {
+  static thread_local NormalCache cache;
+  return cache;
+}
+// The mesh the cached set belongs to, or null when it is gone.
+const mse::MeshData* lastNormalsMesh() {
+  NormalCache& c = normalCache();
+  return c.key.expired() ? nullptr : c.raw;
+}
+// With null: the cached set as it is.
 const NormalSet& normalsOf(const std::shared_ptr<const mse::MeshData>& m) {
-  static thread_local std::weak_ptr<const mse::MeshData> key;
-  static thread_local const mse::MeshData* raw = nullptr;
-  static thread_local NormalSet cached;
+  NormalCache& c = normalCache();
+  std::weak_ptr<const mse::MeshData>& key = c.key;
+  const mse::MeshData*& raw = c.raw;
+  NormalSet& cached = c.cached;
+  if (!m) return cached;
   if (raw != m.get() || key.expired() || cached.ids.size() != m->faceVerts.size()) {
     m->computeNormals(cached.normals, cached.ids);
     key = m;
     raw = m.get();
   }
   return cached;
+}
+// The same for a mesh from meshPeek: the cached set while it is that mesh's.
+const NormalSet& normalsOf(const mse::MeshData* m, const MObject& object) {
+  const NormalSet& last = normalsOf(nullptr);
+  if (lastNormalsMesh() == m && last.ids.size() == m->faceVerts.size()) return last;
+  return normalsOf(meshRead(meshTarget(object)));
 }
 }  // namespace
 
@@ -136,6 +159,8 @@ MStatus MFnMesh::getNormals(MFloatVectorArray& normals, MSpace::Space space) con
   bool identity;
   if (!spaceMatrix(m_path, space, m, identity)) return MS::kFailure;
   const NormalSet& ns = normalsOf(meshRead(t));
+  // A path without transformation leaves normals as they are.
+  if (!identity && m == MMatrix::identity) identity = true;
   MMatrix invT = identity ? MMatrix() : m.inverse().transpose();
   auto& v = normals.vec();
   v.resize(ns.normals.size());
@@ -148,11 +173,10 @@ MStatus MFnMesh::getNormals(MFloatVectorArray& normals, MSpace::Space space) con
 }
 
 MStatus MFnMesh::getFaceNormalIds(int faceIndex, MIntArray& normals) const {
-  MeshTarget t = meshTarget(m_object);
-  if (!t.valid()) return MS::kFailure;
-  auto mesh = meshRead(t);
+  const mse::MeshData* mesh = meshPeek(m_object);
+  if (!mesh) return MS::kFailure;
   if (faceIndex < 0 || (size_t)faceIndex >= mesh->faceCount()) return MS::kInvalidParameter;
-  const NormalSet& ns = normalsOf(mesh);
+  const NormalSet& ns = normalsOf(mesh, m_object);
   int32_t s = mesh->faceStart((size_t)faceIndex), n = mesh->faceSize((size_t)faceIndex);
   normals.vec().assign(ns.ids.begin() + s, ns.ids.begin() + s + n);
   return MS::kSuccess;

@@ -247,9 +247,8 @@ MStatus MFnMesh::clearUVs(const MString* uvSet) {
 }
 
 MStatus MFnMesh::getPolygonUVid(int polygonId, int vertexIndex, int& uvId, const MString* uvSet) const {
-  MeshTarget t = meshTarget(m_object);
-  if (!t.valid()) return MS::kFailure;
-  auto m = meshRead(t);
+  const mse::MeshData* m = meshPeek(m_object);
+  if (!m) return MS::kFailure;
   const mse::MeshUVSet* s = findSet(*m, uvSet);
   if (!s || polygonId < 0 || (size_t)polygonId >= m->faceCount()) return MS::kInvalidParameter;
   if (vertexIndex < 0 || vertexIndex >= m->faceSize((size_t)polygonId)) return MS::kInvalidParameter;

@@ -1,6 +1,7 @@
 #include <maya/MFnTransform.h>
 
 #include "ApiAccess.h"
+#include "engine/Evaluate.h"
 #include "engine/TransformMath.h"
 
 namespace {
@@ -11,7 +12,7 @@ mse::Node* xformOf(const MObject& o) {
 bool get3(const mse::Node& n, const char* attr, double out[3]) {
   mse::PlugPath p;
   if (!resolvePlugName(n, attr, p)) return false;
-  mse::Value v = n.getValue(p);
+  mse::Value v = mse::drivenValue(n, p);
   auto t = std::get_if<mse::Tuple>(&v);
   if (!t) return false;
   for (int i = 0; i < 3; ++i) out[i] = i < t->n ? t->v[i] : 0;

@@ -5,8 +5,8 @@
 #include <deque>
 #include <unordered_set>
 
-// The walk is computed when first needed, so filter and pruning settings made after
-// construction apply to it.
+// The walk advances only as far as the caller iterates, so finding the first match of a
+// filter does not visit everything upstream; settings made before the first step apply.
 struct MItDependencyGraph::Impl {
   MObject root;
   MPlug rootPlug;
@@ -16,9 +16,12 @@ struct MItDependencyGraph::Impl {
   Traversal traversal = kDepthFirst;
   bool pruneOnFilter = true;
 
-  bool computed = false;
-  std::vector<mse::Node*> items;
+  bool started = false;
+  std::vector<mse::Node*> items;  // matches found so far, in iteration order
   size_t pos = 0;
+  std::unordered_set<const mse::Node*> seen;
+  std::deque<mse::Node*> work;  // a queue breadth first, a stack depth first
+  std::vector<mse::Node*> next;
 
   bool matches(const mse::Node* n) const {
     return filter == MFn::kInvalid || n->type()->hasFn(static_cast<int>(filter));
@@ -36,43 +39,48 @@ struct MItDependencyGraph::Impl {
     }
   }
 
-  void compute() {
-    computed = true;
+  void push(const std::vector<mse::Node*>& more) {
+    if (traversal == kBreadthFirst)
+      for (mse::Node* m : more) work.push_back(m);
+    else
+      for (auto it = more.rbegin(); it != more.rend(); ++it) work.push_front(*it);
+  }
+
+  void begin() {
+    started = true;
     items.clear();
+    seen.clear();
+    work.clear();
     pos = 0;
     mse::Node* start = MApiAccess::node(root);
     if (!start) return;
     mse::PlugRef startPlug;
     const bool plugStart = fromPlug && MApiAccess::plugRef(rootPlug, startPlug);
-    std::unordered_set<const mse::Node*> seen{start};
+    seen.insert(start);
     if (matches(start)) items.push_back(start);
-    std::deque<mse::Node*> work;
-    std::vector<mse::Node*> next;
-    auto expand = [&](mse::Node* n, bool first) {
-      next.clear();
-      neighbours(n, first && plugStart ? &startPlug : nullptr, next);
-      return next;
-    };
-    // Depth first uses the deque as a stack, breadth first as a queue.
-    for (mse::Node* m : expand(start, true)) work.push_back(m);
-    while (!work.empty()) {
+    next.clear();
+    neighbours(start, plugStart ? &startPlug : nullptr, next);
+    push(next);
+  }
+
+  // Walks on until there is a match at `pos` or nothing is left; each node once, so
+  // cycles end.
+  void fill() {
+    if (!started) begin();
+    while (pos >= items.size() && !work.empty()) {
       mse::Node* n = work.front();
       work.pop_front();
       if (!seen.insert(n).second) continue;
       const bool match = matches(n);
       if (match) items.push_back(n);
       if (!match && pruneOnFilter) continue;
-      std::vector<mse::Node*> more = expand(n, false);
-      if (traversal == kBreadthFirst)
-        for (mse::Node* m : more) work.push_back(m);
-      else
-        for (auto it = more.rbegin(); it != more.rend(); ++it) work.push_front(*it);
+      next.clear();
+      neighbours(n, nullptr, next);
+      push(next);
     }
   }
 
-  void ensure() {
-    if (!computed) compute();
-  }
+  void restart() { started = false; }
 };
 
 MItDependencyGraph::MItDependencyGraph(MObject& rootNode, MFn::Type filter, Direction direction,
@@ -100,18 +108,18 @@ MItDependencyGraph::MItDependencyGraph(MPlug& rootPlug, MFn::Type filter, Direct
 MItDependencyGraph::~MItDependencyGraph() = default;
 
 MStatus MItDependencyGraph::reset() {
-  m_impl->computed = false;
+  m_impl->restart();
   return MS::kSuccess;
 }
 
 MStatus MItDependencyGraph::next() {
-  m_impl->ensure();
+  m_impl->fill();
   if (m_impl->pos < m_impl->items.size()) ++m_impl->pos;
   return MS::kSuccess;
 }
 
 bool MItDependencyGraph::isDone(MStatus* status) const {
-  m_impl->ensure();
+  m_impl->fill();
   SKV_SET_STATUS(status, MS::kSuccess);
   return m_impl->pos >= m_impl->items.size();
 }
@@ -119,7 +127,7 @@ bool MItDependencyGraph::isDone(MStatus* status) const {
 MStatus MItDependencyGraph::prune() { return MS::kNotImplemented; }
 
 MObject MItDependencyGraph::thisNode(MStatus* status) const {
-  m_impl->ensure();
+  m_impl->fill();
   if (m_impl->pos >= m_impl->items.size()) {
     SKV_SET_STATUS(status, MS::kFailure);
     return MObject();
@@ -140,12 +148,12 @@ MObject MItDependencyGraph::rootNode(MStatus* status) const {
 
 void MItDependencyGraph::disablePruningOnFilter() {
   m_impl->pruneOnFilter = false;
-  m_impl->computed = false;
+  m_impl->restart();
 }
 
 void MItDependencyGraph::enablePruningOnFilter() {
   m_impl->pruneOnFilter = true;
-  m_impl->computed = false;
+  m_impl->restart();
 }
 
 bool MItDependencyGraph::isPruningOnFilter(MStatus* status) const {
@@ -155,7 +163,7 @@ bool MItDependencyGraph::isPruningOnFilter(MStatus* status) const {
 
 MStatus MItDependencyGraph::setCurrentFilter(MFn::Type filter) {
   m_impl->filter = filter;
-  m_impl->computed = false;
+  m_impl->restart();
   return MS::kSuccess;
 }
 

@@ -73,6 +73,11 @@ double MMatrix::det4x4() const {
   double c1 = m[2][0] * m[3][2] - m[3][0] * m[2][2], c0 = m[2][0] * m[3][1] - m[3][0] * m[2][1];
   return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
 }
+double MMatrix::det3x3() const {
+  const double(*m)[4] = matrix;
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
 MStatus MMatrix::get(double dest[4][4]) const {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) dest[i][j] = matrix[i][j];

@@ -3,13 +3,14 @@
 #include "ApiAccess.h"
 #include "engine/Evaluate.h"
 #include "engine/MeshBuild.h"
+#include "engine/Scene.h"
 
 #include <mutex>
 
 MeshTarget meshTarget(const MObject& o) {
   MeshTarget t;
   if (mse::Node* n = MApiAccess::node(o)) {
-    if (n->type()->isA("mesh")) t.node = n;
+    if (n->type()->hasFn(MFn::kMesh)) t.node = n;
     return t;
   }
   if (auto d = MApiAccess::data(o))
@@ -19,8 +20,47 @@ MeshTarget meshTarget(const MObject& o) {
 
 std::shared_ptr<const mse::MeshData> meshRead(const MeshTarget& t) {
   if (t.data) return t.data;
-  if (t.node) return mse::meshGeometry(*t.node->scene(), *t.node);
-  return std::make_shared<mse::MeshData>();
+  if (!t.node) return std::make_shared<mse::MeshData>();
+  // Readers ask per face and per corner; while the scene does not change, the last mesh
+  // asked for is the answer again, without a walk through the graph.
+  struct Last {
+    const mse::Node* node = nullptr;
+    const mse::Scene* scene = nullptr;
+    uint64_t serial = 0, version = 0, change = 0;
+    std::shared_ptr<const mse::MeshData> mesh;
+  };
+  static thread_local Last last;
+  mse::Scene* scene = t.node->scene();
+  if (last.mesh && last.node == t.node && last.scene == scene && last.serial == t.node->serial() &&
+      last.version == t.node->version() && last.change == scene->changeCounter())
+    return last.mesh;
+  auto mesh = mse::meshGeometry(*scene, *t.node);
+  last = {t.node, scene, t.node->serial(), t.node->version(), scene->changeCounter(), mesh};
+  return mesh;
+}
+
+const mse::MeshData* meshPeek(const MObject& o) {
+  struct Last {
+    std::weak_ptr<mse::Node> ref;
+    mse::Node* node = nullptr;
+    const mse::Scene* scene = nullptr;
+    uint64_t serial = 0, version = 0, change = 0;
+    std::shared_ptr<const mse::MeshData> mesh;
+  };
+  static thread_local Last last;
+  if (last.node && MApiAccess::sameNode(o, last.ref) && !last.ref.expired() && last.node->alive()) {
+    const mse::Scene* scene = last.node->scene();
+    if (scene == last.scene && last.serial == last.node->serial() && last.version == last.node->version() &&
+        last.change == scene->changeCounter())
+      return last.mesh.get();
+  }
+  MeshTarget t = meshTarget(o);
+  if (!t.valid()) return nullptr;
+  if (t.data) return t.data.get();  // the object holds it
+  auto mesh = meshRead(t);
+  mse::Scene* scene = t.node->scene();
+  last = {MApiAccess::nodeRef(o), t.node, scene, t.node->serial(), t.node->version(), scene->changeCounter(), mesh};
+  return last.mesh.get();
 }
 
 static bool hasHistory(const mse::Node& n) {

@@ -20,6 +20,10 @@ MeshTarget meshTarget(const MObject& o);
 std::shared_ptr<const mse::MeshData> meshRead(const MeshTarget& t);
 // Edits: a copy of the stored mesh, and writing it back. Meshes driven by history cannot
 // be edited (false).
+// For queries made per face or per corner: the mesh an object names (null when it names
+// none), without locking while it is the mesh last asked for and nothing changed. Valid
+// until the next call for another mesh or the next change of the scene.
+const mse::MeshData* meshPeek(const MObject& o);
 bool meshEditable(const MeshTarget& t);
 std::shared_ptr<mse::MeshData> meshCopyForEdit(const MeshTarget& t);
 void meshCommit(const MeshTarget& t, const mse::MeshData& m);

@@ -31,14 +31,28 @@ bool isRenderable(const mse::Node& set) {
   return b && *b;
 }
 
-// Faces of object group og[k]: its gcl, or with history the groupParts that shares its groupId.
-std::vector<int32_t> groupFaces(mse::Node& shape, const mse::PlugPath& og, int32_t faceCount) {
+// Faces of object group og[k]: its gcl; with history, the group of that id the evaluated
+// mesh carries (the history moves its faces through topology edits), else the faces of the
+// groupParts that shares its groupId.
+std::vector<int32_t> groupFaces(mse::Node& shape, const mse::PlugPath& og, const mse::MeshData* mesh,
+                                int32_t faceCount) {
   auto& g = shape.scene()->connections();
   const mse::AttrDef* gcl = og.attr()->findChild("gcl");
   const mse::AttrDef* gid = og.attr()->findChild("gid");
   if (gcl && shape.hasStoredValue(og.child(gcl)))
     if (auto l = listOf(shape.getValue(og.child(gcl)))) return l->faces(faceCount);
   if (!gid) return {};
+  if (mesh && !mesh->objectGroups.empty()) {
+    int64_t id = 0;
+    if (mse::valueAsInt(mse::evaluate(*shape.scene(), shape, og.child(gid)), id))
+      for (const auto& group : mesh->objectGroups)
+        if (group.id == id) {
+          std::vector<int32_t> faces;
+          for (int32_t f : group.faces)
+            if (f >= 0 && f < faceCount) faces.push_back(f);
+          return faces;
+        }
+  }
   const mse::PlugRef* src = g.sourceOf({&shape, og.child(gid)});
   if (!src) return {};
   for (const mse::PlugRef& d : g.destinationsOf(*src)) {
@@ -62,7 +76,11 @@ MStatus connectedSetsAndMembers(const MObject& object, unsigned int instance, MO
   auto& g = n->scene()->connections();
   mse::PlugPath elem = iog.withIndex((int32_t)instance);
   int32_t faceCount = 0;
-  if (n->type()->isA("mesh")) faceCount = (int32_t)mse::meshGeometry(*n->scene(), *n)->faceCount();
+  std::shared_ptr<const mse::MeshData> mesh;
+  if (n->type()->isA("mesh")) {
+    mesh = mse::meshGeometry(*n->scene(), *n);
+    faceCount = (int32_t)mesh->faceCount();
+  }
   auto addSet = [&](mse::Node* set, const MObject& comp) {
     if (!set->type()->isA("objectSet")) return;
     if (renderableOnly && !isRenderable(*set)) return;
@@ -74,7 +92,7 @@ MStatus connectedSetsAndMembers(const MObject& object, unsigned int instance, MO
   if (og)
     for (const auto& c : g.connectionsUnder({n, elem.child(og)})) {
       if (c.src.node != n || c.src.path.depth != 2 || c.src.path.attr() != og) continue;
-      std::vector<int32_t> faces = groupFaces(*n, c.src.path, faceCount);
+      std::vector<int32_t> faces = groupFaces(*n, c.src.path, mesh.get(), faceCount);
       addSet(c.dst.node, facesComponent(faces));
     }
   return MS::kSuccess;

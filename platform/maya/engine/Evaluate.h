@@ -41,6 +41,11 @@ const ComputeFn* findCompute(std::string_view typeName);
 // value (never a hang). Cached until the scene next changes.
 Value evaluate(Scene& scene, Node& node, const PlugPath& plug);
 
+// The value a plug takes in the evaluated scene, for readers of transform channels: pulled
+// through its incoming connection, or its children's, when it has one (joints solved by
+// an IK handle take the solved rotation); exactly the stored value otherwise.
+Value drivenValue(const Node& node, const PlugPath& plug);
+
 // The geometry of a mesh shape: from history when "inMesh" is connected, else from the
 // shape's own attributes; vertex tweaks ("pt") applied. Never null (an empty mesh at worst).
 std::shared_ptr<const MeshData> meshGeometry(Scene& scene, Node& meshShape);

@@ -62,6 +62,11 @@ std::shared_ptr<MeshData> buildMeshFromAttributes(const Node& shape, Report* rep
   auto warn = [&](const std::string& m) {
     if (report) report->warn(shape.name() + ": " + m);
   };
+  // Data the mesh cannot use: reported even when nobody collects a report.
+  auto complain = [&](const std::string& m) {
+    if (report) report->warn(shape.name() + ": " + m);
+    else logWarning(shape.name() + ": " + m);
+  };
   if (const DenseArray* vt = shape.denseArray(top(shape, "vt"))) {
     mesh->points.resize(vt->size());
     for (size_t i = 0; i < vt->size(); ++i)
@@ -172,25 +177,44 @@ std::shared_ptr<MeshData> buildMeshFromAttributes(const Node& shape, Report* rep
     }
   }
   size_t nfv = mesh->faceVerts.size();
-  for (auto& s : mesh->uvSets) {
-    if (!s.ids.empty()) s.ids.resize(nfv, -1);
-    for (auto& id : s.ids)
-      if (id >= (int32_t)s.u.size()) id = -1;
-  }
-  for (auto& s : mesh->colorSets) {
-    if (!s.ids.empty()) s.ids.resize(nfv, -1);
-    for (auto& id : s.ids)
-      if (id >= (int32_t)s.colorCount()) id = -1;
-  }
+  // Ids past a set's arrays leave those corners without data, as if unassigned; each set
+  // with such ids is reported once.
+  auto dropPastEnd = [&](std::vector<int32_t>& ids, size_t count, const std::string& what) {
+    if (!ids.empty()) ids.resize(nfv, -1);
+    size_t dropped = 0;
+    for (auto& id : ids)
+      if (id < -1 || id >= (int32_t)count) {
+        id = -1;
+        ++dropped;
+      }
+    if (dropped)
+      complain(what + ": " + std::to_string(dropped) + " id(s) past its " + std::to_string(count) +
+               " entries; those face corners have none");
+  };
+  for (auto& s : mesh->uvSets) dropPastEnd(s.ids, s.u.size(), "UV set " + s.name);
+  for (auto& s : mesh->colorSets) dropPastEnd(s.ids, s.colorCount(), "colour set " + s.name);
   if (const DenseArray* n = shape.denseArray(top(shape, "n")); n && n->size() && nfv) {
+    // A shorter array leaves the remaining face-vertices without user normals, as files
+    // often do; entries past the face-vertices belong to none.
+    if (n->size() > nfv)
+      complain("normals: " + std::to_string(n->size()) + " user normals for " + std::to_string(nfv) +
+               " face-vertices; the extra ones are ignored");
     mesh->userNormals.assign(nfv, {MeshData::kNoNormal, MeshData::kNoNormal, MeshData::kNoNormal});
     bool any = false;
+    size_t notFinite = 0;
     for (size_t i = 0; i < nfv && i < n->size(); ++i) {
       Float3 v{(float)n->get(i, 0), (float)n->get(i, 1), (float)n->get(i, 2)};
       if (std::fabs(v.x) >= 1e19f || !n->exists(i)) continue;
+      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+        ++notFinite;
+        continue;
+      }
       mesh->userNormals[i] = v;
       any = true;
     }
+    if (notFinite)
+      complain("normals: " + std::to_string(notFinite) +
+               " user normal(s) that are not finite; those face-vertices keep their computed normals");
     if (!any) mesh->userNormals.clear();
   }
   Value cu = shape.getValue(top(shape, "cuvs"));

@@ -185,17 +185,53 @@ void MeshData::computeNormals(std::vector<Float3>& normals, std::vector<int32_t>
   size_t nfv = faceVerts.size();
   normalIds.assign(nfv, -1);
   if (nfv == 0 || !validate(nullptr)) return;
-  std::vector<int32_t> faceOf(nfv), nextOf(nfv);
+  auto isUser = [&](size_t fv) { return !userNormals.empty() && userNormals[fv].x < kNoNormal * 0.5f; };
+  // Every face-vertex locked (as exported meshes often are): nothing to compute.
+  size_t locked = 0;
+  for (size_t fv = 0; fv < nfv && isUser(fv); ++fv) ++locked;
+  if (locked == nfv) {
+    normals = userNormals;
+    for (size_t fv = 0; fv < nfv; ++fv) normalIds[fv] = (int32_t)fv;
+    return;
+  }
+  std::vector<int32_t> faceOf(nfv), nextOf(nfv), prevOf(nfv);
   for (size_t f = 0; f < faceCount(); ++f)
     for (int32_t l = faceLoops[f]; l < faceLoops[f + 1]; ++l) {
       int32_t s = loopStarts[l], e = loopStarts[l + 1];
       for (int32_t fv = s; fv < e; ++fv) {
         faceOf[fv] = (int32_t)f;
         nextOf[fv] = fv + 1 == e ? s : fv + 1;
+        prevOf[fv] = fv == s ? e - 1 : fv - 1;
       }
     }
+  // Face normals, and each face's area (half the length of its Newell vector).
   std::vector<Float3> fn(faceCount());
-  for (size_t f = 0; f < faceCount(); ++f) fn[f] = faceNormal(f);
+  std::vector<double> area(faceCount(), 0.0);
+  for (size_t f = 0; f < faceCount(); ++f) {
+    fn[f] = faceNormal(f);
+    double nx = 0, ny = 0, nz = 0;
+    int32_t s = faceStart(f), n = faceSize(f);
+    for (int32_t k = 0; k < n; ++k) {
+      const Float3& a = points[faceVerts[s + k]];
+      const Float3& b = points[faceVerts[s + (k + 1) % n]];
+      nx += (double(a.y) - b.y) * (double(a.z) + b.z);
+      ny += (double(a.z) - b.z) * (double(a.x) + b.x);
+      nz += (double(a.x) - b.x) * (double(a.y) + b.y);
+    }
+    area[f] = 0.5 * std::sqrt(nx * nx + ny * ny + nz * nz);
+  }
+  // Maya's default weighting (since 2013): each face counts by its area times its corner
+  // angle at the vertex, so a fan of thin faces does not outweigh one broad face.
+  auto cornerWeight = [&](size_t fv) {
+    const Float3& p = points[faceVerts[fv]];
+    const Float3& a = points[faceVerts[prevOf[fv]]];
+    const Float3& b = points[faceVerts[nextOf[fv]]];
+    const double ux = double(a.x) - p.x, uy = double(a.y) - p.y, uz = double(a.z) - p.z;
+    const double vx = double(b.x) - p.x, vy = double(b.y) - p.y, vz = double(b.z) - p.z;
+    const double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+    const double angle = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), ux * vx + uy * vy + uz * vz);
+    return angle * area[faceOf[fv]];
+  };
 
   // Face-vertices around a vertex share a normal when joined across smooth edges.
   UnionFind uf(nfv);
@@ -233,27 +269,29 @@ void MeshData::computeNormals(std::vector<Float3>& normals, std::vector<int32_t>
     }
   }
   std::vector<double> acc;
+  acc.reserve(nfv * 3);
+  normals.reserve(nfv);
   std::vector<int32_t> groupId(nfv, -1);
   for (size_t fv = 0; fv < nfv; ++fv) {
-    bool user = !userNormals.empty() && userNormals[fv].x < kNoNormal * 0.5f;
-    if (user) {
+    if (isUser(fv)) {
       normalIds[fv] = (int32_t)normals.size();
       normals.push_back(userNormals[fv]);
-      acc.insert(acc.end(), {0, 0, 0});
+      acc.resize(acc.size() + 3, 0.0);
       continue;
     }
     int32_t r = uf.find((int32_t)fv);
     if (groupId[r] < 0) {
       groupId[r] = (int32_t)normals.size();
       normals.push_back({});
-      acc.insert(acc.end(), {0, 0, 0});
+      acc.resize(acc.size() + 3, 0.0);
     }
     int32_t id = groupId[r];
     normalIds[fv] = id;
     const Float3& n = fn[faceOf[fv]];
-    acc[id * 3] += n.x;
-    acc[id * 3 + 1] += n.y;
-    acc[id * 3 + 2] += n.z;
+    const double w = cornerWeight(fv);
+    acc[id * 3] += w * n.x;
+    acc[id * 3 + 1] += w * n.y;
+    acc[id * 3 + 2] += w * n.z;
   }
   for (size_t i = 0; i < normals.size(); ++i) {
     double x = acc[i * 3], y = acc[i * 3 + 1], z = acc[i * 3 + 2];

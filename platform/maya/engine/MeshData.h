@@ -80,7 +80,10 @@ struct MeshData final : TypedData {
   int findColorSet(std::string_view name) const;
 
   // Normals in the API's model: one normal per distinct (vertex, smoothing group) and a
-  // normal id per face-vertex. User normals win over computed ones.
+  // normal id per face-vertex. Face-vertices around a vertex share a normal across smooth
+  // edges and split at hard ones; a shared normal is the sum of the face normals weighted
+  // by face area times corner angle, normalised. User normals win over computed ones and
+  // each keeps an id of its own.
   void computeNormals(std::vector<Float3>& normals, std::vector<int32_t>& normalIds) const;
   Float3 faceNormal(size_t f) const;
 

@@ -46,6 +46,11 @@ void declareShadingTypes() {
                color("whiteness", "wn", 0.4, 0.4, 0.4)});
   NodeType* blinn = type("blinn", "reflect", MFn::kBlinn);
   add(blinn, {real("eccentricity", "ec", 0.3, DataKind::Float)});
+  NodeType* aniso = type("anisotropic", "reflect", MFn::kAnisotropy);
+  add(aniso, {real("angle", "a", 0, DataKind::Float), real("spreadX", "sx", 13, DataKind::Float),
+              real("spreadY", "sy", 3, DataKind::Float), real("roughness", "rn", 0.7, DataKind::Float),
+              real("fresnelRefractiveIndex", "fri", 6, DataKind::Float),
+              boolean("anisotropicReflectivity", "arf", true)});
   NodeType* ss = type("surfaceShader", "node", MFn::kSurfaceShader);
   add(ss, {color("outColor", "oc"), color("outTransparency", "ot"), color("outGlowColor", "ogc"),
            color("outMatteOpacity", "omo", 1, 1, 1)});

@@ -1,6 +1,7 @@
 #include "TransformMath.h"
 
 #include "AttrPathParse.h"
+#include "Evaluate.h"
 #include "Node.h"
 
 namespace mse {
@@ -28,7 +29,7 @@ Vec3 read3(const Node& n, const char* attr, double def) {
   if (!a || a->parent) return v;
   PlugPath p;
   p.push(a);
-  Value val = n.getValue(p);
+  Value val = drivenValue(n, p);
   if (auto t = std::get_if<Tuple>(&val)) {
     v.x = t->n > 0 ? t->v[0] : def;
     v.y = t->n > 1 ? t->v[1] : def;
@@ -42,14 +43,19 @@ int64_t readInt(const Node& n, const char* attr) {
   PlugPath p;
   p.push(a);
   int64_t i = 0;
-  valueAsInt(n.getValue(p), i);
+  const Value v = drivenValue(n, p);
+  double d = 0;
+  if (!valueAsInt(v, i) && valueAsDouble(v, d) && d > -1e9 && d < 1e9) i = int64_t(d);
   return i;
 }
 }  // namespace
 
-Mat4 localMatrix(const Node& node) {
+Mat4 localMatrix(const Node& node) { return localMatrix(node, nullptr); }
+
+Mat4 localMatrix(const Node& node, const double* rotate) {
   if (!node.type()->isTransform()) return {};
-  Vec3 t = read3(node, "t", 0), r = read3(node, "r", 0), s = read3(node, "s", 1);
+  Vec3 t = read3(node, "t", 0), s = read3(node, "s", 1);
+  Vec3 r = rotate ? Vec3{rotate[0], rotate[1], rotate[2]} : read3(node, "r", 0);
   Vec3 ra = read3(node, "ra", 0);
   int64_t ro = readInt(node, "ro");
   if (ro < 0 || ro > 5) ro = 0;
@@ -83,7 +89,7 @@ Mat4 worldMatrix(const std::vector<Node*>& chain) {
     if (const AttrDef* a = (*it)->findAttr("it")) {
       PlugPath p;
       p.push(a);
-      Value v = (*it)->getValue(p);
+      Value v = drivenValue(**it, p);
       if (auto b = std::get_if<bool>(&v); b && !*b) break;
     }
   }

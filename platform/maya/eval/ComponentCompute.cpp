@@ -2,6 +2,7 @@
 // polySeparate, polyUnite, transformGeometry, polyTriangulate, polyMergeVert.
 #include "eval/Evaluator.h"
 #include "eval/Inputs.h"
+#include "eval/NurbsHistory.h"
 #include "eval/TopologyEdits.h"
 
 #include <algorithm>
@@ -120,8 +121,14 @@ bool polyUnite(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
 }
 
 bool transformGeometry(EvalContext& ctx, Node& n, const PlugPath&, Value& out) {
-  auto in = inMesh(ctx, n, path1(n, "ig"));
-  if (!in) return false;
+  const Value input = ctx.input(n, path1(n, "ig"));
+  auto in = meshOf(input);
+  if (!in) {
+    if (!inBool(ctx, n, "itf", false)) return transformSurface(ctx, n, input, inMatrix(ctx, n, "txf"), out);
+    bool ok = true;
+    const Mat4 inv = inMatrix(ctx, n, "txf").inverse(&ok);
+    return ok && transformSurface(ctx, n, input, inv, out);
+  }
   out = meshValue(transformMesh(*in, inMatrix(ctx, n, "txf"), inBool(ctx, n, "itf", false)));
   return true;
 }

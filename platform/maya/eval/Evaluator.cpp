@@ -144,6 +144,42 @@ void warnUnevaluable(Scene& scene, const Node& n) {
                      "): geometry that depends on them reads as empty.");
 }
 
+// Below the top of the DAG a node's world and parent matrices come from its parent's
+// world matrix, evaluated (and cached) in turn, so that a chain costs one local matrix
+// per node. Past kParentDepth nested evaluations the caller takes the product along the
+// whole path instead, so deep skeletons never reach the evaluation's depth limit.
+constexpr int kParentDepth = 256;
+
+bool parentWorldMatrix(Scene& scene, Node& node, size_t instance, const std::string& sn, Value& out) {
+  if (node.parents().empty() || stateOf(scene).depth >= kParentDepth) return false;
+  Node* parent = node.parents()[instance < node.parents().size() ? instance : 0];
+  if (parent == scene.world()) return false;
+  const PlugPath pw = eval::plugPath(*parent, {{"wm", 0}});
+  const Value v = pw.empty() ? Value{} : evaluate(scene, *parent, pw);
+  const DataPtr* pd = std::get_if<DataPtr>(&v);
+  auto pm = pd ? dataAs<MatrixData>(*pd, DataKind::Matrix) : nullptr;
+  if (!pm) return false;
+  Mat4 p;
+  p.m = pm->m;
+  Mat4 m = p;
+  if (sn == "wm" || sn == "wim") {
+    // A transform that does not inherit ignores everything above it.
+    bool inherits = true;
+    if (const AttrDef* a = node.findAttr("it")) {
+      PlugPath itp;
+      itp.push(a);
+      const Value iv = drivenValue(node, itp);
+      if (const bool* b = std::get_if<bool>(&iv)) inherits = *b;
+    }
+    m = inherits ? localMatrix(node) * p : localMatrix(node);
+  }
+  if (sn == "wim" || sn == "pim") m = m.inverse();
+  auto d = std::make_shared<MatrixData>();
+  d->m = m.m;
+  out = DataPtr(d);
+  return true;
+}
+
 // Matrices of DAG nodes along the path of the plug's instance (parent by instance index
 // at the node itself, first parents above it).
 bool dagMatrix(EvalContext& ctx, Node& node, const PlugPath& plug, Value& out) {
@@ -151,6 +187,7 @@ bool dagMatrix(EvalContext& ctx, Node& node, const PlugPath& plug, Value& out) {
   const std::string& sn = plug.steps[0].attr->shortName;
   std::vector<Node*> chain;
   const int instance = plug.steps[0].index < 0 ? 0 : plug.steps[0].index;
+  if (sn != "m" && sn != "im" && parentWorldMatrix(scene, node, size_t(instance), sn, out)) return true;
   Node* cur = &node;
   chain.push_back(cur);
   bool first = true;
@@ -238,7 +275,8 @@ Value pull(State& st, Scene& scene, Node& n, const PlugPath& p) {
   bool connected = false;
   Value v = pullConnected(st, scene, n, p, connected);
   if (connected) return v;
-  if (!isComputed(p)) return n.getValue(p);
+  // A stored compound takes the values of its connected children (t from tx, ty, tz).
+  if (!isComputed(p)) return drivenValue(n, p);
   const ComputeFn* fn = builtinOutput(n, p);
   if (!fn) fn = computeFor(n.type());
   if (!fn) {
@@ -385,6 +423,7 @@ std::shared_ptr<const MeshData> meshOf(const Value& v) {
 void clearCache(Scene& scene) {
   State& st = stateOf(scene);
   st.cache.clear();
+  st.meshMemo = {};
 }
 
 uint64_t computeCount(Scene& scene) { return stateOf(scene).computes; }

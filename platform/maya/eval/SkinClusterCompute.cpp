@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace mse::eval {
 namespace {
@@ -56,19 +57,31 @@ class Influences {
     const Mat4 b = inMatrix(m_ctx, m_skin, m_pm.withIndex(j));
     Mat4 m = inMatrix(m_ctx, m_skin, m_ma.withIndex(j), &haveMa);
     const PlugRef* src = scene.connections().sourceOf(PlugRef{&m_skin, m_ma.withIndex(j)});
-    std::string driven;
-    const bool fromGraph = src && src->node &&
-                           (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driven)
-                                                       : (driven = src->node->name(), true));
-    if (fromGraph) {
-      // The pose of a joint driven by the graph (or a matrix from a node the evaluator
-      // does not compute) is not in the file: the influence holds its bind pose.
+    std::string driverType, driver;
+    const bool unknownPose =
+        src && src->node &&
+        (src->node->type()->isDag() ? poseDrivenByGraph(scene, *src->node, &driverType, &driver, &m_clean)
+                                    : !evaluableSource(*src->node, src->path) &&
+                                          (driverType = src->node->typeName(), driver = src->node->name(), true));
+    // Scenes in other linear units hold mesh points in the file's unit but joint
+    // matrices in centimetres: a pose from the graph would mix the two.
+    const bool otherUnits = scene.linearUnit != "centimeter" && scene.linearUnit != "cm";
+    const bool fromGraph = src && src->node && src->node->type()->isDag() && otherUnits &&
+                           !unknownPose && poseDrivenByChannels(scene, *src->node);
+    if (unknownPose || fromGraph) {
+      // The pose a node the evaluator does not compute gives is not in the file: the
+      // influence holds its bind pose.
       bool ok = true;
       m = b.inverse(&ok);
       haveMa = ok;
-      warnOnce(scene, "driven:" + m_skin.name(),
-               m_skin.name() + ": joints are driven by animation or constraints (" + driven +
-                   "); the skin reads at its bind pose.");
+      if (unknownPose)
+        warnOnce(scene, "driven:" + m_skin.name(),
+                 m_skin.name() + ": joints are driven by " + driverType + " nodes (" + driver +
+                     "), which are not evaluated; the skin reads at its bind pose.");
+      else
+        warnOnce(scene, "units:" + m_skin.name(),
+                 m_skin.name() + ": the scene's linear unit is " + scene.linearUnit +
+                     ", in which its points are read while joints are in centimetres; the skin reads at its bind pose.");
     }
     if (!haveMa) {
       warnOnce(scene, "joint:" + m_skin.name(),
@@ -96,6 +109,7 @@ class Influences {
   PlugPath m_pm, m_ma;
   Mat4 m_g, m_gInv;
   std::unordered_map<int32_t, Entry> m_cache;
+  std::unordered_set<const Node*> m_clean;  // rig nodes without drivers that are not evaluated
 };
 
 constexpr int64_t kLinear = 0, kDualQuaternion = 1, kWeightBlended = 2;

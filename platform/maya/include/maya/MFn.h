@@ -73,6 +73,7 @@ class MFn {
     kPhong,
     kPhongExplorer,
     kBlinn,
+    kAnisotropy,
     kSurfaceShader,
     kLayeredShader,
     kStandardSurface,

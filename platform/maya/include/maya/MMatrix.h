@@ -19,6 +19,7 @@ class OPENMAYA_EXPORT MMatrix {
   MMatrix& setToIdentity();
   bool isEquivalent(const MMatrix& o, double tol = 1e-10) const;
   double det4x4() const;
+  double det3x3() const;
   MStatus get(double dest[4][4]) const;
   double matrix[4][4];
   static const MMatrix identity;

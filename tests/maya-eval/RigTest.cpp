@@ -1,0 +1,282 @@
+// Constraints and IK against hand-computed world matrices: a joint chain under a parent
+// constraint (with and without offsets, with joint orient), point, orient, aim and scale
+// constraints with weights, and a two-bone rotate-plane IK chain with a pole vector
+// constraint and twist; rotations round-tripped through every rotate order; cycles and
+// deep chains end.
+#include "EvalFixture.h"
+
+#include "engine/Evaluate.h"
+#include "engine/TransformMath.h"
+#include "engine/TypedData.h"
+#include "eval/Evaluator.h"
+#include "eval/RotationMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace evaltest;
+
+namespace {
+
+const double kDeg = M_PI / 180;
+
+mse::Mat4 world(mse::Scene& scene, const char* name) {
+  mse::Node* n = scene.findNode(name);
+  EXPECT_NE(n, nullptr) << name;
+  if (!n) return {};
+  const mse::Value v = mse::evaluate(scene, *n, mse::eval::plugPath(*n, {{"wm", 0}}));
+  const mse::DataPtr* d = std::get_if<mse::DataPtr>(&v);
+  auto m = d ? mse::dataAs<mse::MatrixData>(*d, mse::DataKind::Matrix) : nullptr;
+  EXPECT_TRUE(m) << name;
+  mse::Mat4 r;
+  if (m) r.m = m->m;
+  return r;
+}
+
+// Expects rotation about Z by degrees and the translation.
+void expectPose(const mse::Mat4& m, double degreesZ, std::array<double, 3> t, double tol = 1e-9) {
+  const double c = std::cos(degreesZ * kDeg), s = std::sin(degreesZ * kDeg);
+  const double want[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, t[0], t[1], t[2], 1};
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.m[size_t(i)], want[i], tol) << "element " << i;
+}
+
+std::string joint(const char* name, const char* parent, double x) {
+  std::string s = std::string("createNode joint -n \"") + name + "\"";
+  if (parent) s += std::string(" -p \"") + parent + "\"";
+  return s + ";\n\tsetAttr \".t\" -type \"double3\" " + std::to_string(x) + " 0 0 ;\n";
+}
+
+// Connections a constraint command makes for one target of the given kind.
+std::string target(const char* cons, int i, const char* node, bool rotate) {
+  auto c = [&](const char* from, const char* to) {
+    return std::string("connectAttr \"") + node + "." + from + "\" \"" + cons + ".tg[" + std::to_string(i) + "]." + to + "\";\n";
+  };
+  std::string s = c("t", "tt") + c("rp", "trp") + c("rpt", "trt") + c("pm", "tpm");
+  if (rotate) s += c("r", "tr") + c("ro", "tro");
+  s += std::string("connectAttr \"") + cons + ".w" + std::to_string(i) + "\" \"" + cons + ".tg[" + std::to_string(i) + "].tw\";\n";
+  return s;
+}
+
+std::string constrained(const char* cons, const char* node, bool translate, bool rotate) {
+  auto c = [&](const char* from, const char* to) {
+    return std::string("connectAttr \"") + from + "\" \"" + to + "\";\n";
+  };
+  const std::string n(node), k(cons);
+  std::string s = c((n + ".pim").c_str(), (k + ".cpim").c_str()) + c((n + ".rp").c_str(), (k + ".crp").c_str()) +
+                  c((n + ".rpt").c_str(), (k + ".crt").c_str());
+  if (rotate) s += c((n + ".ro").c_str(), (k + ".cro").c_str()) + c((n + ".jo").c_str(), (k + ".cjo").c_str());
+  for (const char* a : {"x", "y", "z"}) {
+    if (translate) s += c((k + ".ct" + a).c_str(), (n + ".t" + a).c_str());
+    if (rotate) s += c((k + ".cr" + a).c_str(), (n + ".r" + a).c_str());
+  }
+  return s;
+}
+
+std::string weights(std::initializer_list<double> w) {
+  std::string s;
+  int i = 0;
+  for (double x : w) {
+    const std::string sn = "w" + std::to_string(i++);
+    s += "\taddAttr -ci true -k true -sn \"" + sn + "\" -ln \"target" + sn + "\" -dv 1 -min 0 -at \"double\";\n";
+    s += "\tsetAttr \"." + sn + "\" " + std::to_string(x) + ";\n";
+  }
+  return s;
+}
+
+const char* kTarget =
+    "createNode transform -n \"target\";\n"
+    "\tsetAttr \".t\" -type \"double3\" 1 2 3 ;\n\tsetAttr \".r\" -type \"double3\" 0 0 90 ;\n";
+
+TEST(Constraints, ParentConstrainedChain) {
+  // j1 takes the target's frame (at (1, 2, 3), turned 90 degrees about Z); the chain
+  // below follows: j2 two units along the turned X, j3 four. With an offset translate
+  // of (1, 0, 0) in the target's frame the chain starts one unit along the target's Y.
+  // A joint orient of 90 degrees on j1 is taken out of its rotate, so its world frame
+  // stays the target's.
+  struct Case {
+    const char* name;
+    std::string extra;
+    std::array<double, 3> j1, j3;
+  } cases[] = {
+      {"no offset", "", {1, 2, 3}, {1, 6, 3}},
+      {"offset", "\tsetAttr \".tg[0].tot\" -type \"double3\" 1 0 0 ;\n", {1, 3, 3}, {1, 7, 3}},
+      {"joint orient", "setAttr \"j1.jo\" -type \"double3\" 0 0 90 ;\n", {1, 2, 3}, {1, 6, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string s = std::string(kTarget) + joint("j1", nullptr, 0) + joint("j2", "j1", 2) + joint("j3", "j2", 2);
+    s += "createNode parentConstraint -n \"pc\" -p \"j1\";\n" + weights({1}) + c.extra;
+    s += target("pc", 0, "target", true) + constrained("pc", "j1", true, true);
+    auto scene = readScene(s);
+    expectPose(world(*scene, "j1"), 90, c.j1);
+    expectPose(world(*scene, "j3"), 90, c.j3);
+  }
+}
+
+TEST(Constraints, WeightsOffsetsAndKinds) {
+  const std::string two =
+      "createNode transform -n \"a\";\n"
+      "createNode transform -n \"b\";\n\tsetAttr \".t\" -type \"double3\" 4 0 0 ;\n\tsetAttr \".r\" -type \"double3\" 0 0 90 ;\n"
+      "\tsetAttr \".s\" -type \"double3\" 2 3 4 ;\n"
+      "createNode transform -n \"box\";\n";
+  struct Case {
+    const char* name;
+    std::string nodes;
+    double rz;
+    std::array<double, 3> t;
+  } cases[] = {
+      // weights 1 and 3: three quarters of the way to b
+      {"point, weighted", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({1, 3}) +
+                              target("k", 0, "a", false) + target("k", 1, "b", false) + constrained("k", "box", true, false),
+       0, {3, 0, 0}},
+      {"point, offset", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({1}) +
+                            "\tsetAttr \".o\" -type \"double3\" 0 1 0 ;\n" + target("k", 0, "b", false) +
+                            constrained("k", "box", true, false),
+       0, {4, 1, 0}},
+      // halfway between 0 and 90 degrees, then the offset's 10 more
+      {"orient, weighted with offset", "createNode orientConstraint -n \"k\" -p \"box\";\n" + weights({1, 1}) +
+                                           "\tsetAttr \".o\" -type \"double3\" 0 0 10 ;\n" + target("k", 0, "a", true) +
+                                           target("k", 1, "b", true) + constrained("k", "box", false, true),
+       55, {0, 0, 0}},
+      // w1 fed by a node not evaluated: its stored weight (3) stands
+      {"point, weight from a node not evaluated", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({1, 3}) +
+                              target("k", 0, "a", false) + target("k", 1, "b", false) + constrained("k", "box", true, false) +
+                              "createNode reverse -n \"rev\";\nconnectAttr \"rev.ox\" \"k.w1\";\n",
+       0, {3, 0, 0}},
+      // no weight at all: the rest position
+      {"point at rest", "createNode pointConstraint -n \"k\" -p \"box\";\n" + weights({0}) +
+                            "\tsetAttr \".rst\" -type \"double3\" 7 0 0 ;\n" + target("k", 0, "b", false) +
+                            constrained("k", "box", true, false),
+       0, {7, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto scene = readScene(two + c.nodes);
+    expectPose(world(*scene, "box"), c.rz, c.t);
+  }
+}
+
+TEST(Constraints, AimAndScale) {
+  // box at (0, 0, 0) aims its X at a target at (0, 0, -5): a turn of 90 degrees about Y.
+  std::string s =
+      "createNode transform -n \"goal\";\n\tsetAttr \".t\" -type \"double3\" 0 0 -5 ;\n\tsetAttr \".s\" -type \"double3\" 2 3 4 ;\n"
+      "createNode transform -n \"box\";\n"
+      "createNode aimConstraint -n \"k\" -p \"box\";\n" + weights({1}) + target("k", 0, "goal", false) +
+      constrained("k", "box", false, true) + "connectAttr \"box.t\" \"k.ct\";\n"
+      "createNode transform -n \"crate\";\n"
+      "createNode scaleConstraint -n \"sc\" -p \"crate\";\n" + weights({1}) +
+      "connectAttr \"goal.s\" \"sc.tg[0].ts\";\nconnectAttr \"goal.pm\" \"sc.tg[0].tpm\";\n"
+      "connectAttr \"sc.w0\" \"sc.tg[0].tw\";\nconnectAttr \"crate.pim\" \"sc.cpim\";\n"
+      "connectAttr \"sc.csx\" \"crate.sx\";\nconnectAttr \"sc.csy\" \"crate.sy\";\nconnectAttr \"sc.csz\" \"crate.sz\";\n";
+  auto scene = readScene(s);
+  const mse::Mat4 aim = world(*scene, "box");
+  EXPECT_NEAR(aim.at(0, 0), 0, 1e-9);
+  EXPECT_NEAR(aim.at(0, 2), -1, 1e-9);
+  EXPECT_NEAR(aim.at(1, 1), 1, 1e-9);
+  const mse::Mat4 sc = world(*scene, "crate");
+  EXPECT_NEAR(sc.at(0, 0), 2, 1e-9);
+  EXPECT_NEAR(sc.at(1, 1), 3, 1e-9);
+  EXPECT_NEAR(sc.at(2, 2), 4, 1e-9);
+}
+
+// A chain j1 - j2 - j3 of two bones of length 2 along X, an effector under j2 at j3, a
+// handle at (2 sqrt 3, 0, 0) and a pole target above: the chain bends 30 degrees up at
+// j1 and 60 down at j2, its end on the handle.
+std::string ikChain(const std::string& jointRotations, const std::string& handleExtra) {
+  std::string s = joint("j1", nullptr, 0) + joint("j2", "j1", 2) + joint("j3", "j2", 2) + jointRotations;
+  s += "createNode ikEffector -n \"effector1\" -p \"j2\";\n"
+       "connectAttr \"j3.tx\" \"effector1.tx\";\nconnectAttr \"j3.ty\" \"effector1.ty\";\nconnectAttr \"j3.tz\" \"effector1.tz\";\n"
+       "createNode ikRPsolver -n \"ikRPsolver\";\n"
+       "createNode transform -n \"pole\";\n\tsetAttr \".t\" -type \"double3\" 1 5 0 ;\n"
+       "createNode ikHandle -n \"ikHandle1\";\n\tsetAttr \".t\" -type \"double3\" 3.4641016151377544 0 0 ;\n" +
+       handleExtra +
+       "connectAttr \"j1.msg\" \"ikHandle1.hsj\";\nconnectAttr \"effector1.hp\" \"ikHandle1.hee\";\n"
+       "connectAttr \"ikRPsolver.msg\" \"ikHandle1.hsv\";\n"
+       "createNode poleVectorConstraint -n \"pv1\" -p \"ikHandle1\";\n" + weights({1}) +
+       target("pv1", 0, "pole", false) +
+       "connectAttr \"j1.pm\" \"pv1.ps\";\nconnectAttr \"j1.t\" \"pv1.crp\";\nconnectAttr \"ikHandle1.pim\" \"pv1.cpim\";\n"
+       "connectAttr \"pv1.ctx\" \"ikHandle1.pvx\";\nconnectAttr \"pv1.cty\" \"ikHandle1.pvy\";\nconnectAttr \"pv1.ctz\" \"ikHandle1.pvz\";\n";
+  return s;
+}
+
+TEST(Ik, TwoBoneChainWithAPoleVector) {
+  const double r3 = 2 * std::sqrt(3.0);
+  struct Case {
+    const char* name;
+    std::string rotations, handle;
+    double j1, j2;  // world Z angles of j1 and j2
+  } cases[] = {
+      {"from a straight chain", "", "", 30, -30},
+      {"from a bent chain", "setAttr \"j2.r\" -type \"double3\" 0 0 -90 ;\nsetAttr \"j1.r\" -type \"double3\" 0 0 45 ;\n", "", 30, -30},
+      {"twisted half a turn", "", "\tsetAttr \".twi\" 180;\n", -30, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto scene = readScene(ikChain(c.rotations, c.handle));
+    expectPose(world(*scene, "j1"), c.j1, {0, 0, 0}, 1e-6);
+    const double mid = c.j1 > 0 ? 1 : -1;
+    expectPose(world(*scene, "j2"), c.j2, {std::sqrt(3.0), mid, 0}, 1e-6);
+    expectPose(world(*scene, "j3"), c.j2, {r3, 0, 0}, 1e-6);
+  }
+}
+
+TEST(Ik, SingleChainSolverKeepsTheChainsPlane) {
+  // The same chain bent upwards as stored, a pole target below: the single-chain solver
+  // ignores the pole and bends in the chain's own plane, upwards.
+  std::string s = ikChain("setAttr \"j1.r\" -type \"double3\" 0 0 45 ;\nsetAttr \"j2.r\" -type \"double3\" 0 0 -90 ;\n", "");
+  const std::string rp = "createNode ikRPsolver", below = "\tsetAttr \".t\" -type \"double3\" 1 5 0 ;";
+  s.replace(s.find(rp), rp.size(), "createNode ikSCsolver");
+  s.replace(s.find(below), below.size(), "\tsetAttr \".t\" -type \"double3\" 1 -5 0 ;");
+  auto scene = readScene(s);
+  expectPose(world(*scene, "j1"), 30, {0, 0, 0}, 1e-6);
+  expectPose(world(*scene, "j3"), -30, {2 * std::sqrt(3.0), 0, 0}, 1e-6);
+}
+
+TEST(Ik, OutOfReachStretchesTowardsTheHandleAndBlendsWithFk) {
+  // A handle at (0, 10, 0) is past the chain's reach of 4: the chain lies straight
+  // towards it. With ikBlend 0 the stored rotations stand.
+  auto scene = readScene(ikChain("", "\tsetAttr \".t\" -type \"double3\" 0 10 0 ;\n"));
+  const mse::Mat4 end = world(*scene, "j3");
+  EXPECT_NEAR(end.at(3, 0), 0, 1e-6);
+  EXPECT_NEAR(end.at(3, 1), 4, 1e-6);
+  auto fk = readScene(ikChain("setAttr \"j1.r\" -type \"double3\" 0 0 45 ;\n", "\tsetAttr \".ikb\" 0;\n"));
+  expectPose(world(*fk, "j1"), 45, {0, 0, 0}, 1e-9);
+}
+
+TEST(Rotations, EulerRoundTripsInEveryOrder) {
+  const mse::eval::Vec3 angles[] = {{0.3, -0.7, 1.1}, {2.5, 0.2, -2.9}, {0.4, M_PI / 2, -0.3}, {-1, -M_PI / 2, 0.5}};
+  for (int order = 0; order < 6; ++order)
+    for (const auto& a : angles) {
+      const mse::Mat4 m = mse::eval::eulerRotation(a, mse::RotateOrder(order));
+      const mse::Mat4 back = mse::eval::eulerRotation(mse::eval::eulerFromRotation(m, mse::RotateOrder(order)), mse::RotateOrder(order));
+      for (int i = 0; i < 16; ++i) EXPECT_NEAR(back.m[size_t(i)], m.m[size_t(i)], 1e-9) << "order " << order << " element " << i;
+      const mse::Mat4 q = mse::eval::rotationFromQuat(mse::eval::quatFromRotation(m));
+      for (int i = 0; i < 16; ++i) EXPECT_NEAR(q.m[size_t(i)], m.m[size_t(i)], 1e-9) << "quaternion, order " << order;
+    }
+}
+
+TEST(RigBadInput, CyclesAndDeepChainsEnd) {
+  // Two transforms point-constrained to each other, an IK handle constrained to the end
+  // of its own chain, and a chain of 10 000 joints under an animated root: each reads,
+  // finite, without hanging.
+  std::string s =
+      "createNode transform -n \"p\";\ncreateNode transform -n \"q\";\n"
+      "createNode pointConstraint -n \"kp\" -p \"p\";\n" + weights({1}) + target("kp", 0, "q", false) +
+      constrained("kp", "p", true, false) + "createNode pointConstraint -n \"kq\" -p \"q\";\n" + weights({1}) +
+      target("kq", 0, "p", false) + constrained("kq", "q", true, false);
+  s += ikChain("", "") + "createNode pointConstraint -n \"kh\" -p \"ikHandle1\";\n" + weights({1}) +
+       target("kh", 0, "j3", false) + constrained("kh", "ikHandle1", true, false);
+  s += "createNode joint -n \"d0\";\ncreateNode animCurveTL -n \"d0_tx\";\n\tsetAttr -s 2 \".ktv[0:1]\"  0 0 10 10;\n"
+       "connectAttr \"d0_tx.o\" \"d0.tx\";\nselect -ne :time1;\n\tsetAttr \".o\" 5;\n";
+  for (int i = 1; i < 10000; ++i)
+    s += "createNode joint -n \"d" + std::to_string(i) + "\" -p \"d" + std::to_string(i - 1) + "\";\n\tsetAttr \".t\" -type \"double3\" 0 1 0 ;\n";
+  auto scene = readScene(s);
+  for (const char* n : {"p", "q", "j1", "j2", "j3", "d9999"}) {
+    const mse::Mat4 m = world(*scene, n);
+    for (double v : m.m) EXPECT_TRUE(std::isfinite(v)) << n;
+  }
+  EXPECT_GE(warningsWith(*scene, "Cycle"), 1u);
+}
+
+}  // namespace
