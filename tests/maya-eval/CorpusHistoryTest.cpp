@@ -35,7 +35,8 @@ const std::set<std::string> kComputed = {
     "groupParts", "polySeparate", "polyUnite", "deleteComponent", "transformGeometry", "polyTriangulate",
     "polyMergeVert", "polyTweak", "tweak", "skinCluster", "blendShape", "polyTweakUV", "polyPlanarProj",
     "polyAutoProj", "polyCylProj", "polySphProj", "polyMapCut", "polyMapSew", "polyMapSewMove", "polyLayoutUV",
-    "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex", "polySplit", "polySplitRing",
+    "polySoftEdge", "polyNormal", "createColorSet", "polyColorPerVertex", "polyMapDel", "polyNormalPerVertex",
+    "polyOptUvs", "Unfold3DUnfold", "Unfold3DOptimize", "polySplit", "polySplitRing",
     "polyReduce", "polyExtrudeFace", "polyDelEdge", "polySplitVert", "polySplitEdge",
     "softMod", "cluster", "polyAppendVertex", "polyMirror", "polySmoothFace", "polyExtrudeEdge", "polyBevel3", "polyQuad"};
 
