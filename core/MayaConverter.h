@@ -8,11 +8,15 @@
 #include "core/ConversionFlags.h"
 #include "core/HashMap.h"
 
+#include <string>
+#include <unordered_map>
+
 class C3DObjectCreator;
 class C3DScene;
 class C3DSceneNode;
 class C3DGeomObject;
 class CUVWChannel;
+class CMaterialMap;
 class C3DVector;
 
 class CMayaConverter {
@@ -62,6 +66,23 @@ class CMayaConverter {
   MStatus WriteNormals(C3DGeomObject* geometry, const MObject& mesh);
   MStatus WriteFaceMaterials(C3DGeomObject* geometry, const MObject& mesh);
 
+  // Writer: UV sets and the texture links they feed.
+  int FindUVSetIndex(MObject mesh, const MString& name);
+  MObject LinkTextureToUVSet(MObject fileTexture, MObject mesh, unsigned int index);
+  MObject CreatePlace2dTexture(MObject fileTexture);
+
+  // Writer: per-face materials.
+  MStatus AssignWholeMesh(const MObject& shadingGroup, const MObject& mesh, unsigned int instance);
+  MStatus AssignFaceGroup(const MObject& shadingGroup, const MObject& mesh, unsigned int instance,
+                          const MObject& faces);
+
+  // Writer: shaders and file textures.
+  MStatus CreateMaterialShaders(C3DGeomObject* geometry);
+  MObject CreatePhongShader(const MString& name);
+  MObject FindNodeByName(const MString& name);
+  MObject FindShadingGroup(MObject shader);
+  MObject CreateFileTexture(CMaterialMap* map);
+
   // Writer: plug lookup and connection helpers.
   MStatus SetIntPlugValue(const MObject& node, const MString& attribute, int value);
   MStatus ConnectPlugsByName(const MObject& source, const MString& sourceAttribute,
@@ -95,4 +116,15 @@ class CMayaConverter {
   CHashMap<CString, CString&, C3DSceneNode*> m_pathToNodeMap;
   unsigned int m_nFlags;
   C3DScene* m_pScene = nullptr;
+
+  // Object groups that WriteFaceMaterials made on a mesh that had none: objectGroups index
+  // by the name of its shading group (empty for none), and their number. Their faces never
+  // overlap, so finding a group needs no look at the component lists, and a mesh with many
+  // materials is written in time linear in them.
+  struct FreshObjectGroups {
+    MObject mesh;
+    std::unordered_map<std::string, unsigned int> byOwner;
+    unsigned int count = 0;
+  };
+  FreshObjectGroups* m_pFreshGroups = nullptr;
 };

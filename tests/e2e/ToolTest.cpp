@@ -1,7 +1,7 @@
 // skarvel-maya, the host side, against the exchange process it starts itself: results
 // on success, one line on standard error and a non-zero exit on every failure.
-#include "ExchangeTest.h"
 #include "SlowRead.h"
+#include "ToolTest.h"
 
 #include <3DKiv.h>
 #include <KivTools/WindowLookup.h>
@@ -10,39 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <pty.h>
 #include <thread>
 #include <unistd.h>
-
-namespace {
-
-struct ToolRun {
-  std::optional<int> code;
-  std::string output;
-};
-
-std::string ToolPath() { return std::string(SKV_BIN_DIR) + "/skarvel-maya"; }
-
-}  // namespace
-
-class ToolTest : public ExchangeTest {
- protected:
-  ToolRun Run(const std::vector<std::string>& args) {
-    ExchangeChild tool(env, ToolPath(), args);
-    EXPECT_TRUE(tool.Started()) << tool.StartError();
-    ToolRun run;
-    run.code = tool.WaitExit(kRequestTimeoutMs);
-    run.output = tool.Output();
-    return run;
-  }
-  void TearDown() override {
-    // The exchange process it started ends with the quit; nothing outlives the test.
-    if (FindWindowByClassName(kExchangeWindowClass)) {
-      EXPECT_EQ(Run({"quit"}).code, 0);
-    }
-  }
-};
 
 TEST_F(ToolTest, ReadsAndWritesThroughTheExchangeProcessItStarts) {
   const std::string json = env.Path("files/scene.json");
@@ -155,4 +128,48 @@ TEST_F(ToolTest, OnATerminalALongRequestShowsItIsWorking) {
   EXPECT_EQ(shown.substr(shown.size() >= 2 ? shown.size() - 2 : 0), "\r\n") << shown;
   EXPECT_NE(env.ReadFile("files/scene.json").find("\"nodes\""), std::string::npos);
   QuitAndExpectZero(*exchange, window);
+}
+
+// The colour display command is chosen by Maya version: every version built writes the
+// display settings of a mesh with vertex colours on its shape.
+TEST_F(ToolTest, EveryVersionWritesTheColourDisplayOfAColouredMesh) {
+  C3DScene scene;
+  C3DGeomObject* geometry = new C3DGeomObject();
+  geometry->GetPointList()->Resize(4);
+  (*geometry->GetPointList())[1].Set(1, 0, 0);
+  (*geometry->GetPointList())[2].Set(1, 1, 0);
+  (*geometry->GetPointList())[3].Set(0, 1, 0);
+  const int corners[] = {0, 1, 2, 3};
+  geometry->GetFaceList()->AddFace(corners, 4);
+  auto* colours = new CVCChannel();
+  colours->GetVCPointList()->Resize(1);
+  (*colours->GetVCPointList())[0].SetColor(1.0f, 0.0f, 0.0f, 1.0f, 255.0f);
+  const int zero[] = {0, 0, 0, 0};
+  colours->GetVCFaceList()->AddFace(zero, 4);
+  colours->GetCustomData()->SetString(0x4D59434Eu, CString(u"paint"));  // MYCN
+  geometry->AddChannel(colours);
+  C3DSceneNode* node = new C3DSceneNode();
+  node->SetObject(geometry, true);
+  node->SetName(CString(u"quad"));
+  scene.AddNode(nullptr, node);
+  const std::string json = env.Path("files/coloured.json");
+  C3DIo saver(CFileNameSpec(CString::FromUtf8(json), 0), KIV_IO_QUIET, nullptr);
+  ASSERT_TRUE(saver.Save(true, &scene));
+
+  int built = 0;
+  for (const char* version : {"2016", "2015", "2014", "2010"}) {
+    if (access(DeliverablePath(version).c_str(), X_OK) != 0) continue;
+    ++built;
+    if (FindWindowByClassName(kExchangeWindowClass)) ASSERT_EQ(Run({"quit"}).code, 0);
+    const std::string out = env.Path(std::string("files/coloured") + version + ".ma");
+    const ToolRun write = Run({"--maya", version, "write", json, out});
+    ASSERT_EQ(write.code, 0) << version << ": " << write.output;
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind(std::string("//Maya ASCII ") + version + " scene", 0), 0u) << version;
+    for (const char* line : {"setAttr \".clst[0].clsn\" -type \"string\" \"paint\";", "setAttr \".dcol\" yes;",
+                             "setAttr \".dcc\" -type \"string\" \"Diffuse\";", "setAttr \".materialBlend\" 3;"})
+      EXPECT_NE(text.find(line), std::string::npos) << version << ": " << line;
+  }
+  EXPECT_GE(built, 1);
 }

@@ -64,7 +64,7 @@ TEST(JsonScene, UsesTheContractKeys) {
   EXPECT_EQ(mesh["name"], "box\xc3\xa9");
   const auto& object = mesh["object"];
   EXPECT_EQ(object["kind"], 1);
-  for (const char* key : {"points", "pointFlags", "faces", "channels", "globalUVW", "globalVC"})
+  for (const char* key : {"points", "pointFlags", "faces", "channels", "globalUVW", "globalVC", "globalVCFactor"})
     EXPECT_TRUE(object.contains(key)) << key;
   EXPECT_EQ(object["points"][3][0], "nan");
   EXPECT_EQ(object["pointFlags"][4], 4);

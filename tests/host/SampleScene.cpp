@@ -81,7 +81,7 @@ std::unique_ptr<C3DScene> MakeSampleScene() {
   for (UINT i = 0; i < faces->GetCount(); ++i)
     for (unsigned short k = 0; k < faces->GetFaceSize(i); ++k) vc->GetVCFaceList()->GetIndexes(i)[k] = k < 2 ? k : 2;
   DWORD vcID = geom->AddChannel(vc);
-  geom->SetGlobalVCChannel(vcID, 1.0f);
+  geom->SetGlobalVCChannel(vcID, 0.5f);
 
   auto* normals = new CSpecNormalChannel(KIV_NONE);
   normals->GetNormalVectorList()->Resize(2, 0, -1);

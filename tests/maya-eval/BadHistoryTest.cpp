@@ -33,18 +33,18 @@ TEST(BadHistory, CycleIsReportedAndStops) {
 }
 
 TEST(BadHistory, UnknownNodeTypesAreReportedOncePerType) {
-  // Two meshes behind polyExtrudeFace nodes and one behind a polySplit: no invented
+  // Two meshes behind polyBridgeEdge nodes and one behind a polyPoke: no invented
   // geometry, one report per node type.
   std::string s = "createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", kRow, kRowFaces, true);
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i);
-    s += shape("obj" + n) + "createNode " + (i < 2 ? "polyExtrudeFace" : "polySplit") + " -n \"op" + n + "\";\n" +
+    s += shape("obj" + n) + "createNode " + (i < 2 ? "polyBridgeEdge" : "polyPoke") + " -n \"op" + n + "\";\n" +
          "connectAttr \"srcShape.o\" \"op" + n + ".ip\";\nconnectAttr \"op" + n + ".out\" \"obj" + n + "Shape.i\";\n";
   }
   auto scene = readScene(s);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(mesh(*scene, "obj" + std::to_string(i) + "Shape")->faceCount(), 0u) << i;
-  EXPECT_EQ(warningsWith(*scene, "Cannot evaluate polyExtrudeFace nodes"), 1u);
-  EXPECT_EQ(warningsWith(*scene, "Cannot evaluate polySplit nodes"), 1u);
+  EXPECT_EQ(warningsWith(*scene, "Cannot evaluate polyBridgeEdge nodes"), 1u);
+  EXPECT_EQ(warningsWith(*scene, "Cannot evaluate polyPoke nodes"), 1u);
   EXPECT_EQ(warningsWith(*scene, "Cannot evaluate"), 2u);
 }
 
@@ -53,7 +53,7 @@ TEST(BadHistory, AnUnknownNodeUpstreamBlocksEverythingBelowIt) {
   // with that as one of its inputs gives nothing rather than the other part alone.
   auto scene = readScene("createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", kRow, kRowFaces, true) +
                          shape("part") + shape("united") +
-                         "createNode polyBevel3 -n \"bevel\";\ncreateNode polyTweak -n \"tweak\";\n"
+                         "createNode polyWedgeFace -n \"bevel\";\ncreateNode polyTweak -n \"tweak\";\n"
                          "createNode polyUnite -n \"unite\";\n"
                          "connectAttr \"srcShape.o\" \"bevel.ip\";\nconnectAttr \"bevel.out\" \"tweak.ip\";\n"
                          "connectAttr \"tweak.out\" \"partShape.i\";\n"
@@ -61,7 +61,7 @@ TEST(BadHistory, AnUnknownNodeUpstreamBlocksEverythingBelowIt) {
                          "connectAttr \"unite.out\" \"unitedShape.i\";\n");
   EXPECT_EQ(mesh(*scene, "partShape")->faceCount(), 0u);
   EXPECT_EQ(mesh(*scene, "unitedShape")->faceCount(), 0u);
-  EXPECT_EQ(warningsWith(*scene, "polyBevel3"), 1u);
+  EXPECT_EQ(warningsWith(*scene, "polyWedgeFace"), 1u);
 }
 
 TEST(BadHistory, ComponentsPastTheMeshAreIgnored) {

@@ -1,5 +1,5 @@
-// The UV, normal and colour nodes pass the geometry through unchanged in topology and
-// points (their own effects belong to the UV, normal and colour readers).
+// The UV, edge smoothing and colour nodes leave points and faces as they are; only the
+// solver nodes warn (they keep their input UVs).
 #include "EvalFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@ TEST(PassThrough, GeometryIsUnchanged) {
   } cases[] = {{"polyTweakUV", "ip", "out"},    {"polyPlanarProj", "ip", "out"}, {"polyAutoProj", "ip", "out"},
                {"polyCylProj", "ip", "out"},    {"polySphProj", "ip", "out"},    {"polyMapCut", "ip", "out"},
                {"polyMapSew", "ip", "out"},     {"polyMapSewMove", "ip", "out"}, {"polyLayoutUV", "ip", "out"},
-               {"polySoftEdge", "ip", "out"},   {"polyNormal", "ip", "out"},     {"polyColorPerVertex", "ip", "out"},
-               {"createColorSet", "ig", "og"}};
+               {"polySoftEdge", "ip", "out"},   {"polyMapDel", "ip", "out"},     {"polyColorPerVertex", "ip", "out"},
+               {"polyNormalPerVertex", "ip", "out"}, {"createColorSet", "ig", "og"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     auto scene = readScene("createNode transform -n \"src\";\n" + meshBlock("srcShape", "src", pts, fcs, true) +
@@ -28,6 +28,7 @@ TEST(PassThrough, GeometryIsUnchanged) {
     auto m = mesh(*scene, "objShape");
     expectPoints(*m, pts);
     EXPECT_EQ(faces(*m), fcs);
-    EXPECT_TRUE(scene->report.warnings.empty()) << scene->report.warnings.front();
+    const bool solver = std::string(c.type) == "polyAutoProj" || std::string(c.type) == "polyLayoutUV";
+    EXPECT_EQ(scene->report.warnings.size(), solver ? 1u : 0u) << c.type;
   }
 }

@@ -35,7 +35,8 @@ TEST_P(MaCorpus, OpensAndRoundTrips) {
   std::string text = ma::sceneToMayaAscii(*first, GetParam());
   auto second = mse::Scene::createForRead();
   mse::Report r2;
-  ASSERT_TRUE(ma::readMayaAsciiText(*second, text, "resaved.ma", r2)) << (r2.errors.empty() ? "" : r2.errors.front());
+  // Read back as from the original's place, so its references are found the same way.
+  ASSERT_TRUE(ma::readMayaAsciiText(*second, text, path, r2)) << (r2.errors.empty() ? "" : r2.errors.front());
   for (const auto& d : skvtest::compareScenes(*first, *second)) ADD_FAILURE() << d;
 }
 

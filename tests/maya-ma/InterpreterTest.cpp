@@ -242,3 +242,52 @@ TEST_F(Fixture, CodeAndUnknownCommandsNeverRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// "node.attr" of every plug the plug feeds.
+std::vector<std::string> Fed(mse::Scene& scene, std::string_view node, std::string_view attr) {
+  std::vector<std::string> out;
+  mse::Node* n = scene.findNode(node);
+  if (n == nullptr) return out;
+  for (const auto& c : scene.connections().all())
+    if (c.src.node == n && c.src.path.attr() && c.src.path.attr()->shortName == attr)
+      out.push_back(c.dst.node->name() + "." + c.dst.path.attr()->shortName);
+  return out;
+}
+
+TEST_F(Fixture, ShadingNodesRegisterAndSetsComeWithAMaterialInfo) {
+  struct Case { const char* flag; const char* type; const char* list; } cases[] = {
+      {"-asShader", "phong", "defaultShaderList1.s"},
+      {"-asTexture", "file", "defaultTextureList1.tx"},
+      {"-asUtility", "place2dTexture", "defaultRenderUtilityList1.u"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    ASSERT_TRUE(exec(std::string("shadingNode ") + c.flag + " " + c.type + " -name \"a b\\\"c\";", &name)) << c.type;
+    // Characters a node name cannot hold become underscores.
+    EXPECT_EQ(name.substr(0, 5), "a_b_c") << c.type;
+    EXPECT_EQ(Fed(*scene, name, "msg"), (std::vector<std::string>{c.list})) << c.type;
+  }
+  ASSERT_TRUE(exec("shadingNode -asShader phong -name \"red\";"));
+  ASSERT_TRUE(exec("string $sg = `sets -renderable true -noSurfaceShader true -empty -name redSG`; "
+                   "defaultNavigation -connectToExisting -source red -destination $sg;"));
+  EXPECT_EQ(Fed(*scene, "redSG", "pa"), (std::vector<std::string>{"renderPartition.st"}));
+  EXPECT_EQ(Fed(*scene, "redSG", "msg"), (std::vector<std::string>{"materialInfo1.sg"}));
+  EXPECT_EQ(Fed(*scene, "red", "oc"), (std::vector<std::string>{"redSG.ss"}));
+  std::vector<std::string> fromRed = Fed(*scene, "red", "msg");
+  std::sort(fromRed.begin(), fromRed.end());
+  EXPECT_EQ(fromRed, (std::vector<std::string>{"defaultShaderList1.s", "materialInfo1.m"}));
+}
+
+TEST_F(Fixture, PolyOptionsStoresTheColourDisplayOnTheShape) {
+  ASSERT_TRUE(read("//Maya ASCII 2016 scene\ncreateNode transform -n \"t\";\ncreateNode mesh -n \"s\" -p \"t\";\n"));
+  ASSERT_TRUE(exec("polyOptions -cm \"diffuse\" -mb \"multiply\" -cs on |t|s"));
+  EXPECT_EQ(std::get<bool>(value("s", "dcol")), true);
+  EXPECT_EQ(std::get<std::string>(value("s", "dcc")), "Diffuse");
+  EXPECT_EQ(std::get<int64_t>(value("s", "materialBlend")), 3);
+  EXPECT_EQ(std::get<bool>(value("s", "mb")), true);  // motion blur keeps its default
+  EXPECT_FALSE(exec("polyOptions -cs on |t|nothing"));
+}
+
+}  // namespace

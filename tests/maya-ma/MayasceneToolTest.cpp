@@ -64,6 +64,17 @@ TEST(MayasceneTool, InfoSummarisesTheScene) {
   EXPECT_NE(out.find("\"errors\": []"), std::string::npos) << out;
 }
 
+TEST(MayasceneTool, InfoListsTheReferences) {
+  const std::string shot = std::string(SKV_MA_FIXTURES) + "/references/scenes/missing.ma";
+  std::string out;
+  ASSERT_EQ(runTool({SKV_MAYASCENE, "info", shot}, out), 0) << out;
+  EXPECT_NE(out.find("\"references\": [{\"node\": \"goneRN\", \"namespace\": \"gone\", \"path\": "
+                     "\"C:/nowhere/vanished.ma\", \"found\": \"\", \"depth\": 1, \"loaded\": false, \"nodes\": 0}]"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("|goneRNfosterParent1|gone:extraShape"), std::string::npos) << out;
+}
+
 TEST(MayasceneTool, FailedOpenExitsNonZeroWithTheError) {
   TempFile cut("cut.ma", "//Maya ASCII 2016 scene\ncreateNode transform -n \"a\";\n\tsetAttr \".t\" -type \"double3\" 1 2");
   TempFile notMaya("text.ma", "hello;\n");

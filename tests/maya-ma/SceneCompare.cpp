@@ -81,8 +81,9 @@ std::string denseDiff(const mse::DenseArray* a, const mse::DenseArray* b) {
 }
 
 void compareNodes(const mse::Node& a, const mse::Node& b, const std::string& k, std::vector<std::string>& diffs) {
-  // Default nodes are addressed by name (select -ne) and get a fresh uuid in every scene.
-  if (!a.has(mse::kNodeDefault) && a.uuid != b.uuid) diffs.push_back(k + ": uuid differs");
+  // Default nodes are addressed by name (select -ne) and get a fresh uuid in every scene;
+  // so do the nodes of a referenced file that stores none.
+  if (!a.has(mse::kNodeDefault) && !a.has(mse::kNodeReferenced) && a.uuid != b.uuid) diffs.push_back(k + ": uuid differs");
   std::set<std::string> dynA, dynB;
   for (auto& d : a.dynamicAttrs()) dynA.insert(d->longName);
   for (auto& d : b.dynamicAttrs()) dynB.insert(d->longName);
@@ -169,6 +170,16 @@ std::vector<std::string> compareScenes(const mse::Scene& a, const mse::Scene& b,
     for (auto& c : cb) if (!ca.count(c)) { diffs.push_back("connection only on the second: " + c); break; }
     diffs.push_back("connections: " + std::to_string(ca.size()) + " vs " + std::to_string(cb.size()));
   }
+  // The reference lines as read, and which references loaded.
+  if (a.referenceLines.depthInfo != b.referenceLines.depthInfo) diffs.push_back("file -rdi lines differ");
+  if (a.referenceLines.references != b.referenceLines.references) diffs.push_back("file -r lines differ");
+  auto refs = [](const mse::Scene& s) {
+    std::set<std::string> r;
+    for (const auto& f : s.references)
+      r.insert(f.referenceNode + (f.loaded ? " loaded " : " unloaded ") + std::to_string(f.nodes.size()));
+    return r;
+  };
+  if (refs(a) != refs(b)) diffs.push_back("references load differently");
   if (diffs.size() > limit) diffs.resize(limit);
   return diffs;
 }

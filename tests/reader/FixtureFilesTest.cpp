@@ -76,6 +76,19 @@ TEST_F(FixtureFiles, DagCasesGiveTheirNodesInScanOrder) {
   }
 }
 
+TEST_F(FixtureFiles, MeshesUnderAFosterParentKeepTheirPath) {
+  // The reference the fosterParent waits for is missing: its nodes stay where the file put them.
+  ScenePtr scene(ReadMayaFile(Wide((kFixtures / "foster_parent.ma").c_str())));
+  ASSERT_NE(scene, nullptr);
+  C3DSceneNode* node = NodeNamed(scene.get(), "extraShape");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(CustomString(node, MYDP), "|propRNfosterParent1|extra|extraShape");
+  const CPointList* points = node->GetGeomObject(0)->GetPointList();
+  ASSERT_EQ(points->GetCount(), 3u);
+  EXPECT_FLOAT_EQ((*points)[1].x, 1);
+  EXPECT_FLOAT_EQ((*points)[1].z, 10);
+}
+
 TEST_F(FixtureFiles, VertexTweaksAreAddedBeforeTheWorldTransform) {
   ScenePtr scene(ReadMayaFile(Wide((kFixtures / "tweaked_points.ma").c_str())));
   ASSERT_NE(scene, nullptr);

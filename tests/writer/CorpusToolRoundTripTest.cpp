@@ -56,6 +56,7 @@ TEST_P(CorpusToolRoundTrip, ReadWriteReadGivesTheSameMeshesAndGroups) {
   ASSERT_NE(first, nullptr);
   ScenePtr second = reread.exitCode == 0 ? LoadHostScene(secondJson) : nullptr;
   skvtest::RoundTripCounts counts;
+  counts.colourCorners = file.extension() == ".ma";
   skvtest::ExpectRoundTrip(first.get(), second.get(), counts);
   std::printf("[ tool round trip ] %s: %d mesh nodes, %d compared (%d also by name and path), %d groups\n",
               GetParam().c_str(), counts.meshNodes, counts.compared, counts.named, counts.groups);

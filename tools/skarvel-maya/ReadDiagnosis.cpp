@@ -68,8 +68,9 @@ bool Visible(const mse::Node* node, const mse::Node* world) {
 std::string MissingReference(const std::string& warning) {
   if (warning.find("reference") == std::string::npos) return {};
   if (warning.find("not found") == std::string::npos && warning.find("not loaded") == std::string::npos) return {};
-  const size_t open = warning.find('\'');
-  const size_t close = open == std::string::npos ? open : warning.find('\'', open + 1);
+  // The engine quotes the path as written: reference "C:/.../deer.ma" (deerRN) ...
+  const size_t open = warning.find_first_of("'\"");
+  const size_t close = open == std::string::npos ? open : warning.find(warning[open], open + 1);
   if (close == std::string::npos) return {};
   std::string path = warning.substr(open + 1, close - open - 1);
   const size_t slash = path.find_last_of("/\\");

@@ -2,6 +2,7 @@
 
 #include "ApiAccess.h"
 #include "engine/FileFormat.h"
+#include "engine/FileReference.h"
 #include "engine/Report.h"
 
 #include <string_view>
@@ -55,8 +56,17 @@ MStatus MFileIO::newFile(bool) {
   return MS::kSuccess;
 }
 
-MStatus MFileIO::open(const MString& fileName, const char*, bool, ReferenceMode, bool) {
+MStatus MFileIO::open(const MString& fileName, const char*, bool, ReferenceMode refMode, bool) {
   Flag busy(state().opening);
+  struct Loading {
+    mse::ReferenceLoading before = mse::referenceLimits().loading;
+    explicit Loading(ReferenceMode m) {
+      mse::referenceLimits().loading = m == kLoadAllReferences  ? mse::ReferenceLoading::All
+                                       : m == kLoadNoReferences ? mse::ReferenceLoading::None
+                                                                : mse::ReferenceLoading::Default;
+    }
+    ~Loading() { mse::referenceLimits().loading = before; }
+  } loading(refMode);
   mse::Report report;
   const std::string path = fileName.str();
   if (path.empty()) {

@@ -264,14 +264,7 @@ unsigned int MPlug::numConnectedElements(MStatus* status) const {
     SKV_SET_STATUS(status, MS::kFailure);
     return 0;
   }
-  std::vector<int32_t> idx;
-  int d = r.path.depth;
-  for (const auto& c : r.node->scene()->connections().connectionsUnder(r))
-    for (const PlugRef* e : {&c.src, &c.dst})
-      if (e->node == r.node && e->path.depth >= d && e->path.startsWith(r.path) && e->path.steps[d - 1].index >= 0)
-        idx.push_back(e->path.steps[d - 1].index);
-  std::sort(idx.begin(), idx.end());
-  return (unsigned int)(std::unique(idx.begin(), idx.end()) - idx.begin());
+  return (unsigned int)r.node->scene()->connections().connectedElementCount(r);
 }
 
 MStatus MPlug::setNumElements(unsigned int n) {

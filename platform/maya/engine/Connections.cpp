@@ -18,8 +18,35 @@ bool ConnectionGraph::connect(const PlugRef& src, const PlugRef& dst, bool force
   m_bySrc[src].push_back(id);
   m_byNode[src.node].push_back(id);
   if (dst.node != src.node) m_byNode[dst.node].push_back(id);
+  countElements(src, true);
+  countElements(dst, true);
   ++m_live;
   return true;
+}
+
+void ConnectionGraph::countElements(const PlugRef& end, bool add) {
+  for (uint8_t k = 0; k < end.path.depth; ++k) {
+    const int32_t index = end.path.steps[k].index;
+    if (index < 0) continue;
+    PlugRef array{end.node, end.path};
+    array.path.depth = uint8_t(k + 1);
+    for (uint8_t j = array.path.depth; j < PlugPath::kMaxDepth; ++j) array.path.steps[j] = PlugStep();
+    array.path.steps[k].index = -1;
+    if (add) {
+      ++m_elementRefs[array][index];
+      continue;
+    }
+    auto a = m_elementRefs.find(array);
+    if (a == m_elementRefs.end()) continue;
+    auto e = a->second.find(index);
+    if (e != a->second.end() && --e->second == 0) a->second.erase(e);
+    if (a->second.empty()) m_elementRefs.erase(a);
+  }
+}
+
+size_t ConnectionGraph::connectedElementCount(const PlugRef& array) const {
+  auto it = m_elementRefs.find(array);
+  return it == m_elementRefs.end() ? 0 : it->second.size();
 }
 
 void ConnectionGraph::drop(uint32_t id) {
@@ -39,6 +66,8 @@ void ConnectionGraph::drop(uint32_t id) {
     v.erase(std::remove(v.begin(), v.end(), id), v.end());
     if (v.empty()) m_byNode.erase(it);
   }
+  countElements(c.src, false);
+  countElements(c.dst, false);
   c.src.node = nullptr;
   c.dst.node = nullptr;
   --m_live;
@@ -111,6 +140,7 @@ void ConnectionGraph::clear() {
   m_byDst.clear();
   m_bySrc.clear();
   m_byNode.clear();
+  m_elementRefs.clear();
   m_live = 0;
 }
 

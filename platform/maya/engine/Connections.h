@@ -26,11 +26,18 @@ class ConnectionGraph {
   std::vector<Connection> connectionsOf(const Node* node) const;
   // Connections whose source or destination is p or lies below p (children, elements).
   std::vector<Connection> connectionsUnder(const PlugRef& p) const;
+  // How many distinct elements of an array plug (every step above it indexed) have a
+  // connection at or below them; kept as connections change, so the count costs no scan.
+  size_t connectedElementCount(const PlugRef& array) const;
   // Drops every connection of a node (when it is deleted).
   void removeNode(const Node* node);
   // Every live connection, in connection order.
   std::vector<Connection> all() const;
   size_t size() const { return m_live; }
+  // The connection made last, when it is still live (null otherwise).
+  const Connection* newest() const {
+    return !m_conns.empty() && m_conns.back().src.node ? &m_conns.back() : nullptr;
+  }
   void clear();
 
  private:
@@ -38,6 +45,9 @@ class ConnectionGraph {
   std::unordered_map<PlugRef, uint32_t, PlugRefHash> m_byDst;
   std::unordered_map<PlugRef, std::vector<uint32_t>, PlugRefHash> m_bySrc;
   std::unordered_map<const Node*, std::vector<uint32_t>> m_byNode;
+  // Per array plug: logical index -> connection endpoints at or below that element.
+  std::unordered_map<PlugRef, std::unordered_map<int32_t, uint32_t>, PlugRefHash> m_elementRefs;
+  void countElements(const PlugRef& end, bool add);
   size_t m_live = 0;
   void drop(uint32_t id);
 };

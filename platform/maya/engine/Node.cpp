@@ -3,6 +3,7 @@
 #include "MeshData.h"
 #include "Scene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace mse {
@@ -108,6 +109,24 @@ const AttrDef* Node::addDynamicAttr(AttrDefPtr def) {
   m_dynamic.push_back(def);
   indexDynamic(m_dynamicByName, def.get());
   return def.get();
+}
+
+static void unindexDynamic(StringMap<const AttrDef*>& map, const AttrDef* a) {
+  for (const std::string* n : {&a->longName, &a->shortName}) {
+    auto it = map.find(*n);
+    if (it != map.end() && it->second == a) map.erase(it);
+  }
+  for (const auto& c : a->children) unindexDynamic(map, c.get());
+}
+
+bool Node::removeDynamicAttr(const AttrDef* def) {
+  auto it = std::find_if(m_dynamic.begin(), m_dynamic.end(), [&](const AttrDefPtr& d) { return d.get() == def; });
+  if (it == m_dynamic.end()) return false;
+  m_store.erase(def);
+  unindexDynamic(m_dynamicByName, def);
+  m_dynamic.erase(it);
+  touched(def);
+  return true;
 }
 
 std::vector<const AttrDef*> Node::allAttrs() const {

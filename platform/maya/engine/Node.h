@@ -60,6 +60,8 @@ class Node : public std::enable_shared_from_this<Node> {
   const AttrDef* findAttr(std::string_view name) const;
   const AttrDef* addDynamicAttr(AttrDefPtr def);  // null when the name is taken
   const std::vector<AttrDefPtr>& dynamicAttrs() const { return m_dynamic; }
+  // Removes a top-level dynamic attribute and its values (connections are the caller's).
+  bool removeDynamicAttr(const AttrDef* def);
   // Every top-level attribute: the type's then the dynamic ones.
   std::vector<const AttrDef*> allAttrs() const;
 

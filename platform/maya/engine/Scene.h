@@ -1,6 +1,7 @@
 #pragma once
 // The scene database: nodes, names, the DAG, connections and file metadata.
 #include "Connections.h"
+#include "FileReference.h"
 #include "Node.h"
 #include "Report.h"
 
@@ -81,6 +82,25 @@ class Scene {
   std::vector<Requirement> requirements;
   Report report;                        // of the last open
   Node* currentNode = nullptr;          // the file reader's current node (createNode/select)
+
+  // File references, loaded or not, and the lines they were read from.
+  std::vector<FileReference> references;
+  ReferenceLines referenceLines;
+  // Connections that loading references made (the referenced files' own and their edits'),
+  // source by destination; a save leaves them to the references.
+  std::unordered_map<PlugRef, PlugRef, PlugRefHash> referenceConnections;
+  bool madeByReference(const Connection& c) const {
+    auto it = referenceConnections.find(c.dst);
+    return it != referenceConnections.end() && it->second == c.src;
+  }
+  // Nodes of this file that a parent edit moved from a fosterParent under a referenced
+  // node: the fosterParent, where a save puts them again.
+  std::unordered_map<const Node*, Node*> fosterHome;
+  // Copies the nodes and connections of another scene into this one under a namespace,
+  // marked as referenced; the other scene's default nodes map to this scene's of the same
+  // name. Nodes created go to `created`.
+  void importReferenced(const Scene& from, std::string_view ns, std::vector<Node*>& created,
+                        std::unordered_map<const Node*, Node*>* map = nullptr);
   std::vector<Node*> selection;         // the active selection list
 
   // Bumped on every change that may affect evaluated values.
@@ -118,5 +138,8 @@ int apiVersion();
 void setApiVersion(int v);
 // "2016", "2015" ... for file headers and MGlobal::mayaVersion.
 std::string mayaVersionString();
+// The fileInfo a save writes: the scene's, with "product" and "version" naming this build
+// so they agree with the header and the requires line.
+std::vector<std::pair<std::string, std::string>> fileInfoForSave(const Scene& scene);
 
 }  // namespace mse

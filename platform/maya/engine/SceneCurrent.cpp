@@ -35,3 +35,20 @@ void setApiVersion(int v) {
 std::string mayaVersionString() { return std::to_string(version() / 100); }
 
 }  // namespace mse
+
+namespace mse {
+
+std::vector<std::pair<std::string, std::string>> fileInfoForSave(const Scene& scene) {
+  std::vector<std::pair<std::string, std::string>> info = scene.fileInfo;
+  const std::string v = mayaVersionString();
+  bool product = false, version = false;
+  for (auto& [k, val] : info) {
+    if (k == "product") { val = "Maya " + v; product = true; }
+    if (k == "version") { val = v; version = true; }
+  }
+  if (!product) info.emplace_back("product", "Maya " + v);
+  if (!version) info.emplace_back("version", v);
+  return info;
+}
+
+}  // namespace mse

@@ -53,6 +53,8 @@ void declareCoreTypes() {
 
   type("world", "dagNode", MFn::kWorld);
   type("unknownDag", "dagNode", MFn::kUnknownDag);
+  // Holds the nodes a file parents under nodes of a reference until that reference loads.
+  type("fosterParent", "unknownDag", MFn::kUnknownDag);
 
   NodeType* xf = type("transform", "dagNode", MFn::kTransform);
   add(xf, {triple("translate", "t", DataKind::DoubleLinear),
@@ -125,7 +127,9 @@ void declareCoreTypes() {
            data("weights", "wt", DataKind::Double, true), boolean("tweak", "tw"),
            boolean("relativeTweak", "rtw", true), uvst, text("currentUVSet", "cuvs", "map1"),
            boolean("displayImmediate", "dmi"), boolean("displayColors", "dcol"),
-           text("displayColorChannel", "dcc", "color"), text("currentColorSet", "ccls"), clst});
+           text("displayColorChannel", "dcc", "color"), text("currentColorSet", "ccls"), clst,
+           // Saved under its long name: the shapes' motionBlur already answers to "mb".
+           enumeration("materialBlend", "materialBlend", 0)});
   NodeType* surf = type("surfaceShape", "controlPoint", MFn::kSurface, true);
   add(surf, {boolean("doubleSided", "ds", true), boolean("opposite", "op"),
              boolean("smoothShading", "smo", true), boolean("motionBlur", "mb", true),

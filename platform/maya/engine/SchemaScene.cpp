@@ -94,7 +94,8 @@ void declareSceneTypes() {
             enumeration("sourceType", "stp")});
   NodeType* ref = type("reference", "node", MFn::kReference);
   add(ref, {data("edits", "ed", DataKind::OpaqueData), message("placeHolderList", "phl", true),
-            text("fileNames", "fn_"), boolean("locked", "lk")});
+            text("fileNames", "fn_"), boolean("locked", "lk"),
+            message("fosterParent", "fp"), message("sharedReference", "sr"), text("proxyTag", "ptag")});
   type("shapeEditorManager", "node", MFn::kDependencyNode);
   type("poseInterpolatorManager", "node", MFn::kDependencyNode);
   NodeType* uc = type("unitConversion", "node", MFn::kUnitConversion);

@@ -7,6 +7,8 @@
 namespace mse {
 using namespace schema;
 
+void declareModellingTypes();  // ModellingSchemas.cpp
+
 namespace {
 
 AttrDefPtr matrix(const char* ln, const char* sn, bool array = false) {
@@ -16,11 +18,11 @@ AttrDefPtr float3Array(const char* ln, const char* sn, const char* x, const char
                        const char* ys, const char* z, const char* zs) {
   return makeTuple(ln, sn, DataKind::Float3, {{x, xs}, {y, ys}, {z, zs}}, true);
 }
-AttrDefPtr double2(const char* ln, const char* sn) {
+AttrDefPtr double2(const char* ln, const char* sn, double d0 = 0, double d1 = 0) {
   std::string l(ln), s(sn);
   std::string l0 = l + "0", l1 = l + "1", s0 = s + "0", s1 = s + "1";
   auto a = makeTuple(ln, sn, DataKind::Double2, {{l0.c_str(), s0.c_str()}, {l1.c_str(), s1.c_str()}});
-  a->defaultValue = tuple(0, 0, 0, 0, 2);
+  a->defaultValue = tuple(d0, d1, 0, 0, 2);
   return a;
 }
 
@@ -84,7 +86,7 @@ void declareModifiers() {
               data("mergeToComponents", "mtc", DataKind::ComponentList)});
   type("polyTriangulate", "polyModifier", MFn::kPolyModifier);
   NodeType* soft = type("polySoftEdge", "polyModifierWorld", MFn::kPolyModifier);
-  add(soft, {real("angle", "a", 30, DataKind::DoubleAngle)});
+  add(soft, {real("angle", "a", 0.52359877559829882, DataKind::DoubleAngle)});  // 30 degrees
   NodeType* normal = type("polyNormal", "polyModifier", MFn::kPolyModifier);
   add(normal, {enumeration("normalMode", "nm"), boolean("userNormalMode", "unm")});
   type("polyMapCut", "polyModifier", MFn::kPolyModifier);
@@ -94,24 +96,24 @@ void declareModifiers() {
 
   NodeType* planar = type("polyPlanarProj", "polyModifierUV", MFn::kPolyModifier);
   add(planar, {triple("projectionCenter", "pc", DataKind::DoubleLinear), triple("rotate", "ro", DataKind::DoubleAngle),
-               double2("projectionScale", "ps"), matrix("cameraMatrix", "cam"), boolean("isPerspective", "per"),
+               double2("projectionScale", "ps", 1, 1), matrix("cameraMatrix", "cam"), boolean("isPerspective", "per"),
                real("projectionWidth", "pw", 1), real("projectionHeight", "ph", 1),
-               double2("imageCenter", "ic"), double2("imageScale", "is"),
+               double2("imageCenter", "ic", 0.5, 0.5), double2("imageScale", "is", 1, 1),
                real("rotationAngle", "ra", 0, DataKind::DoubleAngle)});
   NodeType* cylProj = type("polyCylProj", "polyModifierUV", MFn::kPolyModifier);
   add(cylProj, {triple("projectionCenter", "pc", DataKind::DoubleLinear), triple("rotate", "ro", DataKind::DoubleAngle),
-                double2("projectionScale", "ps"), real("radius", "r", 1, DataKind::DoubleLinear),
-                double2("imageCenter", "ic"), double2("imageScale", "is"),
-                real("rotationAngle", "ra", 0, DataKind::DoubleAngle)});
+                double2("projectionScale", "ps", 180, 1), real("radius", "r", 1, DataKind::DoubleLinear),
+                double2("imageCenter", "ic", 0.5, 0.5), double2("imageScale", "is", 1, 1),
+                real("rotationAngle", "ra", 0, DataKind::DoubleAngle), boolean("seamCorrect", "sc", true)});
   NodeType* sphProj = type("polySphProj", "polyModifierUV", MFn::kPolyModifier);
   add(sphProj, {triple("projectionCenter", "pc", DataKind::DoubleLinear), triple("rotate", "ro", DataKind::DoubleAngle),
-                double2("projectionScale", "ps"), real("radius", "r", 1, DataKind::DoubleLinear),
-                double2("imageCenter", "ic"), double2("imageScale", "is"),
-                real("rotationAngle", "ra", 0, DataKind::DoubleAngle)});
+                double2("projectionScale", "ps", 180, 90), real("radius", "r", 1, DataKind::DoubleLinear),
+                double2("imageCenter", "ic", 0.5, 0.5), double2("imageScale", "is", 1, 1),
+                real("rotationAngle", "ra", 0, DataKind::DoubleAngle), boolean("seamCorrect", "sc", true)});
   NodeType* autoProj = type("polyAutoProj", "polyModifierUV", MFn::kPolyModifier);
   add(autoProj, {triple("scale", "s", DataKind::Double, 1.0), triple("translate", "t", DataKind::DoubleLinear),
                  triple("rotate", "ro", DataKind::DoubleAngle), real("percentageSpace", "ps", 0.2, DataKind::Float),
-                 boolean("layout", "l"), integer("planes", "p", 6), boolean("optimize", "o", true),
+                 enumeration("layout", "l", 2), integer("planes", "p", 6), boolean("optimize", "o", true),
                  enumeration("layoutMethod", "lm"), boolean("skipIntersect", "si"),
                  boolean("createNewMap", "cm"), integer("scaleMode", "sc", 1)});
   NodeType* layout = type("polyLayoutUV", "polyModifierUV", MFn::kPolyModifier);
@@ -119,6 +121,21 @@ void declareModifiers() {
                real("percentageSpace", "ps", 0, DataKind::Float), enumeration("scale", "sc", 1),
                enumeration("rotateForBestFit", "rbf"), enumeration("layoutMethod", "lm")});
 
+  // Unfolding and optimising solvers: only their place in the history matters here.
+  for (const char* t : {"polyOptUvs", "Unfold3DUnfold", "Unfold3DOptimize"}) type(t, "polyModifierUV", MFn::kPolyModifier);
+  NodeType* mapDel = type("polyMapDel", "polyModifier", MFn::kPolyModifier);
+  add(mapDel, {text("uvSetName", "uvs")});
+  NodeType* npv = type("polyNormalPerVertex", "polyModifier", MFn::kPolyModifier);
+  auto vfnl = makeCompound("vertexFaceNormal", "vfnl",
+                           {makeTuple("vertexFaceNormalXYZ", "fnxy", DataKind::Float3,
+                                      {{"vertexFaceNormalX", "fnx"}, {"vertexFaceNormalY", "fny"}, {"vertexFaceNormalZ", "fnz"}})},
+                           true);
+  auto vn = makeCompound("vertexNormal", "vn",
+                         {makeTuple("vertexNormalXYZ", "nxyz", DataKind::Float3,
+                                    {{"vertexNormalX", "nx"}, {"vertexNormalY", "ny"}, {"vertexNormalZ", "nz"}}),
+                          vfnl},
+                         true);
+  add(npv, {makeCompound("normalPerVertex", "npvx", {vn})});
   NodeType* ccs = type("createColorSet", "node", MFn::kDependencyNode);
   add(ccs, {data("inputGeometry", "ig", DataKind::Mesh), output(data("outputGeometry", "og", DataKind::Mesh)),
             text("colorSetName", "colos", "colorSet1"), boolean("clamped", "clam"),
@@ -213,6 +230,7 @@ void declareHistoryTypes() {
   declareModifiers();
   declarePlumbing();
   declareDeformers();
+  declareModellingTypes();
 }
 
 const bool kRegistered = (addSchemaHook(&declareHistoryTypes), true);

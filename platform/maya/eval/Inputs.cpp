@@ -28,6 +28,12 @@ bool inBool(EvalContext& ctx, Node& node, std::string_view name, bool fallback) 
   return valueAsDouble(v, d) ? d != 0 : fallback;
 }
 
+std::string inString(EvalContext& ctx, Node& node, std::string_view name) {
+  const Value v = ctx.input(node, name);
+  const std::string* s = std::get_if<std::string>(&v);
+  return s ? *s : std::string();
+}
+
 bool inTriple(EvalContext& ctx, Node& node, std::string_view name, double out[3]) {
   const Value v = ctx.input(node, name);
   if (const Tuple* t = std::get_if<Tuple>(&v)) {

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace mse::eval {
@@ -16,6 +17,7 @@ namespace mse::eval {
 double inDouble(EvalContext& ctx, Node& node, std::string_view name, double fallback);
 int64_t inInt(EvalContext& ctx, Node& node, std::string_view name, int64_t fallback);
 bool inBool(EvalContext& ctx, Node& node, std::string_view name, bool fallback);
+std::string inString(EvalContext& ctx, Node& node, std::string_view name);  // empty when unset
 // A double3/float3 input; false leaves out untouched.
 bool inTriple(EvalContext& ctx, Node& node, std::string_view name, double out[3]);
 // A matrix input (identity when unset).

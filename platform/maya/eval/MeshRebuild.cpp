@@ -1,7 +1,8 @@
 #include "eval/MeshRebuild.h"
 
+#include "eval/PinchedLoops.h"
+
 #include <algorithm>
-#include <unordered_map>
 
 namespace mse::eval {
 
@@ -23,13 +24,6 @@ void FaceList::copyFace(const MeshData& src, size_t f) {
     for (int32_t k = src.loopStarts[size_t(l)]; k < src.loopStarts[size_t(l) + 1]; ++k) add(k);
   }
 }
-
-namespace {
-uint64_t pairKey(int32_t a, int32_t b) {
-  if (a > b) std::swap(a, b);
-  return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-}
-}  // namespace
 
 MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vector<int32_t>& vertexOfFv,
                      const std::vector<Float3>& points) {
@@ -56,6 +50,7 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
   keptFv.reserve(list.m_fv.size());
   std::vector<int32_t> newFaceOrigin;
   std::vector<int32_t> loop;
+  std::vector<std::vector<int32_t>> pinched;
   const size_t loops = list.m_loopBegin.size();
   size_t face = 0;
   bool faceOpen = false;
@@ -74,6 +69,9 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
       loop.push_back(fv);
     }
     while (loop.size() > 1 && vertexOfFv[size_t(loop.back())] == vertexOfFv[size_t(loop.front())]) loop.pop_back();
+    pinched.clear();
+    const bool hasHoles = l + 1 < loops && list.m_loopIsHole[l + 1];
+    if (!hole && !hasHoles) splitPinchedLoop(loop, [&](int32_t fv) { return vertexOfFv[size_t(fv)]; }, pinched);
     if (loop.size() < 3) {
       if (!hole) faceOpen = false;
       continue;
@@ -93,6 +91,17 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
       out.faceVerts.push_back(vertexOfFv[size_t(fv)]);
     }
     out.loopStarts.back() = int32_t(out.faceVerts.size());
+    // The pieces of a pinched face follow it, as faces of the same origin.
+    for (const auto& piece : pinched) {
+      out.loopStarts.push_back(out.loopStarts.back());
+      out.faceLoops.push_back(int32_t(out.loopStarts.size()) - 1);
+      newFaceOrigin.push_back(newFaceOrigin.back());
+      for (int32_t fv : piece) {
+        keptFv.push_back(fv);
+        out.faceVerts.push_back(vertexOfFv[size_t(fv)]);
+      }
+      out.loopStarts.back() = int32_t(out.faceVerts.size());
+    }
   }
 
   // Compact the vertices in their original order.
@@ -124,21 +133,89 @@ MeshData rebuildMesh(const MeshData& src, const FaceList& list, const std::vecto
     for (int32_t fv : keptFv) out.userNormals.push_back(src.userNormals[size_t(fv)]);
   }
 
-  // Edge smoothing from the source edge between the same source vertices.
-  std::unordered_map<uint64_t, bool> smooth;
-  smooth.reserve(src.edges.size());
-  for (const MeshEdge& e : src.edges) smooth.emplace(pairKey(e.v0, e.v1), e.smooth);
-  out.buildEdges(true);
-  if (!src.edges.empty() && out.faceEdges.size() == keptFv.size()) {
-    for (size_t l = 0; l + 1 < out.loopStarts.size(); ++l) {
-      const int32_t b = out.loopStarts[l], e = out.loopStarts[l + 1];
-      for (int32_t k = b; k < e; ++k) {
-        const int32_t k1 = k + 1 == e ? b : k + 1;
+  // Edges: surviving source edges keep their order (later history names edges by
+  // number), the pairs the faces have beyond them follow in face order, soft or hard as
+  // the source edge between the same source vertices. Pairs are listed per lower vertex
+  // (a vertex has few edges).
+  struct PairEntry {
+    int32_t hi, slot;
+  };
+  auto bucketed = [](size_t vertices, size_t count, auto&& forEach, std::vector<int32_t>& start,
+                     std::vector<PairEntry>& entries) {
+    start.assign(vertices + 1, 0);
+    forEach([&](int32_t lo, int32_t, int32_t) { ++start[size_t(lo) + 1]; });
+    for (size_t v = 0; v < vertices; ++v) start[v + 1] += start[v];
+    entries.assign(count, PairEntry{-1, -1});
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    forEach([&](int32_t lo, int32_t hi, int32_t slot) { entries[size_t(fill[size_t(lo)]++)] = PairEntry{hi, slot}; });
+  };
+  auto findIn = [](std::vector<int32_t>& start, std::vector<PairEntry>& entries, int32_t a, int32_t b) -> PairEntry* {
+    const int32_t lo = std::min(a, b), hi = std::max(a, b);
+    if (lo < 0 || size_t(lo) + 1 >= start.size()) return nullptr;
+    for (int32_t i = start[size_t(lo)]; i < start[size_t(lo) + 1]; ++i)
+      if (entries[size_t(i)].hi == hi) return &entries[size_t(i)];
+    return nullptr;
+  };
+  std::vector<int32_t> outStart, srcStart;
+  std::vector<PairEntry> outPairs, srcPairs;
+  bucketed(out.points.size(), out.faceVerts.size(),
+           [&](auto&& fn) {
+             for (size_t l = 0; l + 1 < out.loopStarts.size(); ++l) {
+               const int32_t b = out.loopStarts[l], e = out.loopStarts[l + 1];
+               for (int32_t k = b; k < e; ++k) {
+                 const int32_t x = out.faceVerts[size_t(k)], y = out.faceVerts[size_t(k + 1 == e ? b : k + 1)];
+                 fn(std::min(x, y), std::max(x, y), -1);
+               }
+             }
+           },
+           outStart, outPairs);
+  size_t validSrc = 0;
+  for (const MeshEdge& e : src.edges)
+    validSrc += e.v0 >= 0 && e.v1 >= 0 && size_t(e.v0) < src.points.size() && size_t(e.v1) < src.points.size();
+  bucketed(src.points.size(), validSrc,
+           [&](auto&& fn) {
+             for (size_t i = 0; i < src.edges.size(); ++i) {
+               const MeshEdge& e = src.edges[i];
+               if (e.v0 < 0 || e.v1 < 0 || size_t(e.v0) >= src.points.size() || size_t(e.v1) >= src.points.size()) continue;
+               fn(std::min(e.v0, e.v1), std::max(e.v0, e.v1), int32_t(i));
+             }
+           },
+           srcStart, srcPairs);
+  if (!src.edges.empty()) {
+    std::vector<int32_t> vertexMap(src.points.size(), -1);
+    for (size_t k = 0; k < src.faceVerts.size() && k < vertexOfFv.size(); ++k) {
+      const int32_t sv = src.faceVerts[k], nv = vertexOfFv[k];
+      if (sv >= 0 && size_t(sv) < vertexMap.size() && nv >= 0 && size_t(nv) < remap.size() && vertexMap[size_t(sv)] < 0)
+        vertexMap[size_t(sv)] = remap[size_t(nv)];
+    }
+    for (const MeshEdge& e : src.edges) {
+      if (e.v0 < 0 || e.v1 < 0 || size_t(e.v0) >= vertexMap.size() || size_t(e.v1) >= vertexMap.size()) continue;
+      const int32_t a = vertexMap[size_t(e.v0)], b = vertexMap[size_t(e.v1)];
+      if (a < 0 || b < 0 || a == b) continue;
+      PairEntry* p = findIn(outStart, outPairs, a, b);
+      if (!p || p->slot >= 0) continue;
+      p->slot = int32_t(out.edges.size());
+      out.edges.push_back(MeshEdge{a, b, e.smooth});
+    }
+  }
+  out.faceEdges.assign(out.faceVerts.size(), -1);
+  for (size_t l = 0; l + 1 < out.loopStarts.size(); ++l) {
+    const int32_t b = out.loopStarts[l], e = out.loopStarts[l + 1];
+    for (int32_t k = b; k < e; ++k) {
+      const int32_t k1 = k + 1 == e ? b : k + 1;
+      const int32_t x = out.faceVerts[size_t(k)], y = out.faceVerts[size_t(k1)];
+      PairEntry* p = findIn(outStart, outPairs, x, y);
+      if (!p) continue;
+      if (p->slot < 0) {
+        bool smooth = true;
         const int32_t fa = keptFv[size_t(k)], fb = keptFv[size_t(k1)];
-        if (size_t(fa) >= src.faceVerts.size() || size_t(fb) >= src.faceVerts.size()) continue;
-        auto it = smooth.find(pairKey(src.faceVerts[size_t(fa)], src.faceVerts[size_t(fb)]));
-        if (it != smooth.end()) out.edges[size_t(out.faceEdges[size_t(k)])].smooth = it->second;
+        if (size_t(fa) < src.faceVerts.size() && size_t(fb) < src.faceVerts.size())
+          if (PairEntry* s = findIn(srcStart, srcPairs, src.faceVerts[size_t(fa)], src.faceVerts[size_t(fb)]))
+            smooth = src.edges[size_t(s->slot)].smooth;
+        p->slot = int32_t(out.edges.size());
+        out.edges.push_back(MeshEdge{x, y, smooth});
       }
+      out.faceEdges[size_t(k)] = p->slot;
     }
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <utility>
 
 namespace mse::geom {
 
@@ -36,6 +38,23 @@ struct Builder {
     mesh.addFace(verts, n);
     if (uvs) uv.ids.insert(uv.ids.end(), uvIds, uvIds + n);
     faceGroup.push_back(group);
+  }
+  // Maya numbers a primitive's edges row by row along its rows first, then the edges
+  // between consecutive rows; later history names edges by those numbers. Edges the
+  // faces have beyond these follow in face order.
+  void gridEdges(const std::vector<std::vector<int32_t>>& rows, bool closedRows, bool closedColumns) {
+    auto add = [&](int32_t a, int32_t c) {
+      if (a != c) mesh.edges.push_back(MeshEdge{a, c, true});
+    };
+    for (const auto& r : rows) {
+      const size_t n = r.size();
+      for (size_t j = 0; j + (closedRows ? 0 : 1) < n; ++j) add(r[j], r[(j + 1) % n]);
+    }
+    const size_t nr = rows.size();
+    for (size_t i = 0; i + (closedColumns ? 0 : 1) < nr; ++i) {
+      const auto &a = rows[i], &c = rows[(i + 1) % nr];
+      for (size_t j = 0; j < std::min(a.size(), c.size()); ++j) add(a[j], c[j]);
+    }
   }
   // Edges are soft inside a smoothing group and hard on borders and between groups
   // (allHard: every edge hard, as polyCube makes them).
@@ -155,6 +174,26 @@ MeshData makeCube(const CubeParams& p) {
   auto rightTex = [&](int j, int k) { return k == 0 ? ringUV(j, sw) : rightUV + j * sd + (k - 1); };
   auto leftTex = [&](int j, int k) { return k == sd ? ringUV(j, 0) : leftUV + j * sd + k; };
 
+  {
+    std::vector<std::vector<int32_t>> rowsOf{size_t(rows), std::vector<int32_t>(size_t(cols))};
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) rowsOf[size_t(r)][size_t(c)] = ring(r, c);
+    b.gridEdges(rowsOf, false, true);
+    // The sides' own edges, both sides walked from the front as Maya numbers them.
+    std::set<std::pair<int32_t, int32_t>> have;
+    for (const MeshEdge& e : b.mesh.edges) have.emplace(std::minmax(e.v0, e.v1));
+    auto side = [&](auto&& vert) {
+      for (int j = 0; j < sh; ++j)
+        for (int k = 0; k < sd; ++k) {
+          const int32_t q[4] = {vert(j, k), vert(j, k + 1), vert(j + 1, k + 1), vert(j + 1, k)};
+          for (int c = 0; c < 4; ++c)
+            if (have.emplace(std::minmax(q[c], q[(c + 1) % 4])).second)
+              b.mesh.edges.push_back(MeshEdge{q[c], q[(c + 1) % 4], true});
+        }
+    };
+    side(rightVert);
+    side([&](int j, int k) { return leftVert(j, sd - k); });
+  }
   for (int r = 0; r < rows; ++r) {
     const int group = r < sh ? 0 : r < sh + sd ? 1 : r < 2 * sh + sd ? 2 : 3;
     for (int c = 0; c < sw; ++c)
@@ -188,6 +227,14 @@ MeshData makePlane(const PlaneParams& p) {
     for (size_t k = 0; k < b.uv.u.size(); ++k) b.uv.u[k] = float(b.uv.u[k] * su), b.uv.v[k] = float(b.uv.v[k] * sv);
   }
   const int c = sw + 1;
+  // A plane numbers its edges vertex by vertex: the edge along the row, then the one to
+  // the next row.
+  for (int i = 0; i <= sh; ++i)
+    for (int j = 0; j <= sw; ++j) {
+      const int32_t v = i * c + j;
+      if (j < sw) b.mesh.edges.push_back(MeshEdge{v, v + 1, true});
+      if (i < sh) b.mesh.edges.push_back(MeshEdge{v, v + c, true});
+    }
   for (int i = 0; i < sh; ++i)
     for (int j = 0; j < sw; ++j) {
       const int32_t v = i * c + j;
@@ -227,6 +274,14 @@ MeshData makeSphere(const SphereParams& p) {
   for (int j = 0; j < sa; ++j) b.texel((j + 0.5) / sa, 1);
   auto V = [&](int i, int j) { return int32_t(i * sa + j % sa); };
   auto T = [&](int i, int j) { return int32_t(i * (sa + 1) + j); };
+  {
+    std::vector<std::vector<int32_t>> rowsOf(size_t(sh) - 1);
+    for (int i = 0; i + 1 < sh; ++i)
+      for (int j = 0; j < sa; ++j) rowsOf[size_t(i)].push_back(V(i, j));
+    b.gridEdges(rowsOf, true, false);
+    for (int j = 0; j < sa; ++j) b.mesh.edges.push_back(MeshEdge{V(0, j), south, true});
+    for (int j = 0; j < sa; ++j) b.mesh.edges.push_back(MeshEdge{V(sh - 2, j), north, true});
+  }
   for (int i = 0; i + 2 < sh; ++i)
     for (int j = 0; j < sa; ++j)
       b.face({V(i, j), V(i, j + 1), V(i + 1, j + 1), V(i + 1, j)},
@@ -318,6 +373,7 @@ MeshData makeCylinder(const CylinderParams& p) {
   for (int i = 0; i <= sh; ++i)
     for (int j = 0; j <= sa; ++j) b.texel(0.375 + 0.25 * j / sa, 0.3125 + 0.375 * i / sh);
   auto T = [&](int i, int j) { return int32_t(i * (sa + 1) + j); };
+  b.gridEdges(rings, true, false);
   for (int i = 0; i < sh; ++i)
     for (int j = 0; j < sa; ++j) {
       const int j1 = (j + 1) % sa;
@@ -354,6 +410,11 @@ MeshData makeCone(const ConeParams& p) {
   const int32_t apexUV = int32_t(b.uv.u.size());
   for (int j = 0; j < sa; ++j) b.texel((j + 0.5) / sa, 1);
   auto T = [&](int i, int j) { return int32_t(i * (sa + 1) + j); };
+  {
+    auto rowsOf = rings;
+    rowsOf.emplace_back(size_t(sa), apex);
+    b.gridEdges(rowsOf, true, false);
+  }
   for (int i = 0; i + 1 < sh; ++i)
     for (int j = 0; j < sa; ++j) {
       const int j1 = (j + 1) % sa;
@@ -387,6 +448,12 @@ MeshData makeTorus(const TorusParams& p) {
     for (int j = 0; j <= sa; ++j) b.texel(double(j) / sa, double(i) / sh);
   auto V = [&](int i, int j) { return int32_t((i % sh) * sa + j % sa); };
   auto T = [&](int i, int j) { return int32_t(i * (sa + 1) + j); };
+  {
+    std::vector<std::vector<int32_t>> rowsOf{size_t(sh)};
+    for (int i = 0; i < sh; ++i)
+      for (int j = 0; j < sa; ++j) rowsOf[size_t(i)].push_back(V(i, j));
+    b.gridEdges(rowsOf, true, true);
+  }
   for (int i = 0; i < sh; ++i)
     for (int j = 0; j < sa; ++j)
       b.face({V(i, j), V(i, j + 1), V(i + 1, j + 1), V(i + 1, j)},

@@ -5,6 +5,7 @@
 #include "mel/BuiltinCommands.h"
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
+#include "mel/ReferenceLoad.h"
 #include "mel/SetAttrPrefetch.h"
 #include "mel/StatementScanner.h"
 
@@ -85,6 +86,7 @@ bool readText(mse::Scene& scene, std::string_view text, std::string_view head, c
   mel::StatementScanner& scanner = *scanned;
   if (!high && !codeset.empty() && codeset != "UTF-8" && codeset != "utf-8")
     report.warn(name + " line 1: codeset " + std::string(codeset) + " is not decoded; strings are kept as written");
+  mel::ReferenceOpenScope references;
   mel::FileState fs;
   fs.path = path;
   fs.fileSize = size;
@@ -155,6 +157,7 @@ bool readText(mse::Scene& scene, std::string_view text, std::string_view head, c
   }
   fs.prefetch = nullptr;
   mel::flushPendingAttrs(ctx);
+  mel::finishFileReferences(ctx);
   scene.currentNode = nullptr;
   if (!run.errors.empty()) ok = false;
   report.append(std::move(run));

@@ -9,10 +9,12 @@
 
 #include "engine/FileFormat.h"
 #include "engine/Scene.h"
+#include "engine/UnitNames.h"
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ma {
@@ -145,8 +147,13 @@ void writeCreate(TextSink& sink, const mse::Scene& scene, const mse::Node& n, co
   out += " -n ";
   mel::appendQuoted(out, n.name());
   if (!n.parents().empty() && n.parents()[0] != scene.world()) {
+    const mse::Node* parent = n.parents()[0];
+    // A node the file had under a fosterParent goes back there: the reference's parent
+    // edit places it again on load.
+    if (parent->has(mse::kNodeReferenced))
+      if (auto f = scene.fosterHome.find(&n); f != scene.fosterHome.end() && f->second->alive()) parent = f->second;
     out += " -p ";
-    mel::appendQuoted(out, nodeRef(scene, n.parents()[0]));
+    mel::appendQuoted(out, nodeRef(scene, parent));
   }
   out += ";\n";
   writeNodeBody(sink, n, units, uuid);
@@ -174,11 +181,18 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   const std::string version = mse::mayaVersionString();
   const bool uuids = mse::apiVersion() >= 201600;
   WriteUnits units;
+  // The scene's working units stay, and values are written in them.
+  std::string linear = "centimeter", angular = "degree";
+  if (double cm = mse::cmPerLinearUnit(scene.linearUnit); cm > 0) { linear = scene.linearUnit; units.cmToLinear = 1 / cm; }
+  if (double r = mse::radiansPerAngularUnit(scene.angularUnit); r > 0) { angular = scene.angularUnit; units.radiansToAngle = 1 / r; }
   out += "//Maya ASCII " + version + " scene\n";
   std::string base = fileName.substr(fileName.find_last_of('/') == std::string::npos ? 0 : fileName.find_last_of('/') + 1);
   out += "//Name: " + base + "\n";
   out += "//Last modified: " + nowText() + "\n";
   out += "//Codeset: UTF-8\n";
+  // References first: their nodes come from their files, not from this one.
+  for (const auto& l : scene.referenceLines.depthInfo) out += "file " + l + ";\n";
+  for (const auto& l : scene.referenceLines.references) out += "file " + l + ";\n";
   out += "requires maya \"" + version + "\";\n";
   for (const auto& r : scene.requirements) {
     if (r.name == "maya") continue;
@@ -191,8 +205,9 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
     mel::appendQuoted(out, r.version);
     out += ";\n";
   }
-  out += "currentUnit -l centimeter -a degree -t " + (scene.timeUnit.empty() ? std::string("film") : scene.timeUnit) + ";\n";
-  for (const auto& [k, v] : scene.fileInfo) {
+  out += "currentUnit -l " + linear + " -a " + angular + " -t " +
+         (scene.timeUnit.empty() ? std::string("film") : scene.timeUnit) + ";\n";
+  for (const auto& [k, v] : mse::fileInfoForSave(scene)) {
     out += "fileInfo ";
     mel::appendQuoted(out, k);
     out += ' ';
@@ -205,16 +220,25 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   std::vector<const mse::Node*> instanced;
   const auto& top = scene.world()->children();
   for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back(*it);
+  // Nodes a parent edit took out of a fosterParent are written under it, after it.
+  std::unordered_map<const mse::Node*, std::vector<const mse::Node*>> fostered;
+  for (const auto& [child, fp] : scene.fosterHome)
+    if (child->alive() && fp->alive() && !child->parents().empty() && child->parents()[0]->has(mse::kNodeReferenced))
+      fostered[fp].push_back(child);
   std::unordered_set<const mse::Node*> written;
   while (!stack.empty()) {
     const mse::Node* n = stack.back();
     stack.pop_back();
     if (!written.insert(n).second) continue;
-    if (!n->has(mse::kNodeDefault)) writeCreate(sink, scene, *n, units, uuids);
-    if (n->parents().size() > 1) instanced.push_back(n);
+    const bool own = !n->has(mse::kNodeReferenced);
+    if (own && !n->has(mse::kNodeDefault)) writeCreate(sink, scene, *n, units, uuids);
+    if (own && n->parents().size() > 1) instanced.push_back(n);
     const auto& kids = n->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (!(*it)->parents().empty() && (*it)->parents()[0] == n) stack.push_back(*it);
+      if (!(*it)->parents().empty() && (*it)->parents()[0] == n && !(!own && scene.fosterHome.count(*it)))
+        stack.push_back(*it);
+    if (auto f = fostered.find(n); f != fostered.end())
+      for (const mse::Node* c : f->second) stack.push_back(c);
   }
   for (const mse::Node* n : instanced) {
     for (size_t i = 1; i < n->parents().size(); ++i) {
@@ -226,7 +250,7 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
     }
   }
   for (const mse::Node* n : nodes) {
-    if (n == scene.world() || n->type()->isDag() || n->has(mse::kNodeDefault)) continue;
+    if (n == scene.world() || n->type()->isDag() || n->has(mse::kNodeDefault) || n->has(mse::kNodeReferenced)) continue;
     writeCreate(sink, scene, *n, units, uuids);
   }
   for (const mse::Node* n : nodes) {
@@ -240,6 +264,7 @@ void writeScene(TextSink& sink, const mse::Scene& scene, const std::string& file
   }
   for (const auto& c : scene.connections().all()) {
     if (!c.src.node || !c.dst.node || c.src.node == scene.world() || c.dst.node == scene.world()) continue;
+    if (scene.madeByReference(c)) continue;  // made again when the references load
     out += "connectAttr ";
     mel::appendQuoted(out, plugText(scene, c.src));
     out += ' ';

@@ -24,6 +24,7 @@ namespace {
 
 double angleOut(const mse::AttrDef* d, double v, const WriteUnits& u) {
   if (d && (d->kind == DataKind::DoubleAngle || d->kind == DataKind::FloatAngle)) return v * u.radiansToAngle;
+  if (d && (d->kind == DataKind::DoubleLinear || d->kind == DataKind::FloatLinear)) return v * u.cmToLinear;
   return v;
 }
 

@@ -13,6 +13,7 @@ namespace ma {
 
 struct WriteUnits {
   double radiansToAngle = 57.295779513082323;  // degrees in the written file
+  double cmToLinear = 1.0;                      // the file's linear unit per centimetre
 };
 
 // Appends the setAttr lines (each "\tsetAttr ...;\n") for one top-level slot of a node.

@@ -187,6 +187,14 @@ bool encodeRawAttr(std::string_view path, std::string_view text, double fps, Iff
     w.endChunk();
     return true;
   }
+  if (type == "dataReferenceEdits") {
+    // The edit records in their text form, as one string.
+    const std::string_view rest = text.substr(text.find("dataReferenceEdits") + 19);
+    begin("EDIT");
+    w.cstr(rest);
+    w.endChunk();
+    return true;
+  }
   if (type == "stringArray") {
     begin("STR#");
     w.u32(uint32_t(tok.size() > i + 1 ? tok.size() - i - 1 : 0));

@@ -20,6 +20,8 @@
 #include "mel/Command.h"
 #include "mel/FileState.h"
 #include "mel/Interpreter.h"
+#include "mel/ReferenceLoad.h"
+#include "mel/Token.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,12 +97,11 @@ class Reader {
         case tag("SLCT"): readSelect(*c); break;
         case tag("CONS"): readConnections(*c); break;
         case tag("PING"): readInstances(*c); break;
-        case tag("FREF"): case tag("FRDI"):
-          warnOnce("ref", "file references are not loaded");
-          break;
+        case tag("FREF"): case tag("FRDI"): readReference(*c); break;
         default: readNode(*c); break;
       }
     }
+    mel::finishFileReferences(m_ctx);
     // The interpreter's errors concern single statements; the open goes on.
     m_report.append(std::move(m_melReport), true);
     m_scene.currentNode = nullptr;
@@ -113,6 +114,23 @@ class Reader {
     if (m_warned.emplace(key, true).second) warn(msg);
   }
   void run(const MelText& t) { mel::runStatement(m_ctx, t.str(), 0); }
+
+  // A reference line: its arguments in MEL syntax, run as the file command they are.
+  void readReference(const IffChunk& form) {
+    const IffChunk* line = m_tree.first(form);
+    if (!line || line->group) {
+      warn("reference form at offset " + std::to_string(form.offset) + " holds no line; skipped");
+      return;
+    }
+    std::string_view args = m_tree.payload(*line);
+    while (!args.empty() && args.back() == '\0') args.remove_suffix(1);
+    if (!mel::staysOneStatement(args)) {
+      warn("malformed reference line at offset " + std::to_string(line->offset) + "; skipped");
+      return;
+    }
+    m_scene.currentNode = nullptr;
+    mel::runStatement(m_ctx, "file " + std::string(args), 0);
+  }
 
   bool readHeaders() {
     MbHeader h;
@@ -151,7 +169,10 @@ class Reader {
       requirementTypes(p.flags, r);
       m_scene.requirements.push_back(std::move(r));
     }
-    for (const auto& u : h.unknown) warnOnce("head:" + u, "header chunk " + u + " skipped");
+    for (const auto& u : h.unknown)
+      warnOnce("head:" + u, u == "FREF" || u == "FRDI" ? "reference lines in the header are of a layout not read here; "
+                                                        "their references are not loaded"
+                                                      : "header chunk " + u + " skipped");
     return true;
   }
 
@@ -384,6 +405,7 @@ class Reader {
 
 bool readMayaBinary(Scene& scene, std::string_view data, const std::string& fileLabel, Report& report) {
   pruneKeptChunks();
+  mel::ReferenceOpenScope references;
   Reader r(scene, fileLabel, report);
   return r.run(data);
 }

@@ -51,6 +51,7 @@ class Writer {
     assignTypeIds();
     m_w.beginForm(tag("Maya"));
     writeHeader();
+    writeReferences();
     for (const Node* n : m_created) writeNode(*n);
     writeInstances();
     for (const Node* n : m_defaults) writeSelect(*n);
@@ -73,18 +74,29 @@ class Writer {
     std::vector<const Node*> stack;
     const Node* world = m_scene.world();
     for (auto it = world->children().rbegin(); it != world->children().rend(); ++it) stack.push_back(*it);
+    // Nodes a parent edit took out of a fosterParent are written under it, after it.
+    std::unordered_map<const Node*, std::vector<const Node*>> fostered;
+    for (const auto& [child, fp] : m_scene.fosterHome)
+      if (child->alive() && fp->alive() && !child->parents().empty() && child->parents()[0]->has(kNodeReferenced))
+        fostered[fp].push_back(child);
     while (!stack.empty()) {
       const Node* n = stack.back();
       stack.pop_back();
       if (!seen.insert(n).second) continue;
-      if (n->parents().size() > 1) m_instanced.push_back(n);
-      if (n->has(kNodeDefault)) m_defaults.push_back(n);
-      else m_created.push_back(n);
+      // Nodes of loaded references come from their files; their children may not.
+      const bool own = !n->has(kNodeReferenced);
+      if (own) {
+        if (n->parents().size() > 1) m_instanced.push_back(n);
+        if (n->has(kNodeDefault)) m_defaults.push_back(n);
+        else m_created.push_back(n);
+      }
       for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
-        if (!seen.count(*it)) stack.push_back(*it);
+        if (!seen.count(*it) && !(!own && m_scene.fosterHome.count(*it))) stack.push_back(*it);
+      if (auto f = fostered.find(n); f != fostered.end())
+        for (const Node* c : f->second) stack.push_back(c);
     }
     for (const Node* n : m_scene.nodes()) {
-      if (n == world || seen.count(n)) continue;
+      if (n == world || seen.count(n) || n->has(kNodeReferenced)) continue;
       seen.insert(n);
       if (n->has(kNodeDefault)) m_defaults.push_back(n);
       else m_created.push_back(n);
@@ -136,7 +148,7 @@ class Writer {
     h.linearUnit = linearUnitShortName(m_scene.linearUnit);
     h.angularUnit = angularUnitShortName(m_scene.angularUnit);
     h.timeUnit = m_scene.timeUnit;
-    h.fileInfo = m_scene.fileInfo;
+    h.fileInfo = fileInfoForSave(m_scene);
     for (const auto& r : m_scene.requirements) {
       if (r.name == "maya") continue;
       MbPlugin p;
@@ -162,6 +174,17 @@ class Writer {
     return path;
   }
 
+  // Each reference line as a form holding the line's arguments in MEL syntax.
+  void writeReferences() {
+    auto line = [&](uint32_t t, const std::string& args) {
+      m_w.beginForm(t);
+      m_w.chunk(t, args);
+      m_w.endGroup();
+    };
+    for (const auto& l : m_scene.referenceLines.depthInfo) line(tag("FRDI"), l);
+    for (const auto& l : m_scene.referenceLines.references) line(tag("FREF"), l);
+  }
+
   void writeNode(const Node& n) {
     m_w.beginForm(m_typeIds[n.typeName()]);
     m_w.beginChunk(tag("CREA"));
@@ -174,6 +197,8 @@ class Writer {
     m_w.u8(flags);
     m_w.cstr(n.name());
     const Node* parent = n.parents().empty() ? nullptr : n.parents()[0];
+    if (parent && parent->has(kNodeReferenced))
+      if (auto f = m_scene.fosterHome.find(&n); f != m_scene.fosterHome.end() && f->second->alive()) parent = f->second;
     if (parent && parent != m_scene.world()) m_w.cstr(refName(*parent));
     if (m_uuids) m_w.bytes(std::string_view(reinterpret_cast<const char*>(n.uuid.data()), 16));
     m_w.endChunk();
@@ -548,6 +573,7 @@ class Writer {
     m_w.beginForm(tag("CONN"));
     for (const auto& c : all) {
       if (!c.src.node || !c.dst.node) continue;
+      if (m_scene.madeByReference(c)) continue;  // made again when the references load
       m_w.beginChunk(tag("CWFL"));
       m_w.u8(0);
       m_w.cstr(plugName(c.src));

@@ -5,6 +5,8 @@
 #include "MbAttrRecord.h"
 #include "MbXformMatrix.h"
 
+#include "mel/Token.h"
+
 #include <cmath>
 #include <vector>
 
@@ -186,6 +188,14 @@ ValueTextResult setAttrText(const MbAttrChunk& a, const ValueTextContext& ctx, M
       std::string_view s = a.data.substr(0, a.data.find('\0'));
       head(t, a, ctx.stateWords);
       t.word("-type").quoted("string").quoted(s);
+      return ValueTextResult::Statement;
+    }
+    case tag("EDIT"): {
+      // Reference edits in their text form: one statement's values, never more.
+      std::string_view s = a.data.substr(0, a.data.find('\0'));
+      if (!mel::staysOneStatement(s)) return keep("reference edits that are not one statement's values");
+      head(t, a, ctx.stateWords);
+      t.word("-type").quoted("dataReferenceEdits").word(s);
       return ValueTextResult::Statement;
     }
     case tag("STR#"): {

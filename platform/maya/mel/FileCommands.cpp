@@ -3,29 +3,23 @@
 #include "BuiltinCommands.h"
 #include "FileState.h"
 #include "PlugResolve.h"
+#include "ReferenceLoad.h"
 
 #include "engine/Scene.h"
+#include "engine/UnitNames.h"
 
 namespace mel {
 
 namespace {
 
 bool linearScale(std::string_view u, double& cm) {
-  struct E { const char* a; const char* b; double s; };
-  static const E t[] = {{"mm", "millimeter", 0.1}, {"cm", "centimeter", 1}, {"m", "meter", 100},
-                        {"km", "kilometer", 100000}, {"in", "inch", 2.54}, {"ft", "foot", 30.48},
-                        {"yd", "yard", 91.44}, {"mi", "mile", 160934.4}};
-  for (const E& e : t)
-    if (u == e.a || u == e.b) { cm = e.s; return true; }
-  return false;
+  cm = mse::cmPerLinearUnit(u);
+  return cm > 0;
 }
 
 bool angleScale(std::string_view u, double& rad) {
-  if (u == "deg" || u == "degree") { rad = 0.017453292519943295; return true; }
-  if (u == "rad" || u == "radian") { rad = 1; return true; }
-  if (u == "min" || u == "angMinutes") { rad = 0.017453292519943295 / 60; return true; }
-  if (u == "sec" || u == "angSeconds") { rad = 0.017453292519943295 / 3600; return true; }
-  return false;
+  rad = mse::radiansPerAngularUnit(u);
+  return rad > 0;
 }
 
 bool cmdRequires(const Invocation& inv, Context& ctx) {
@@ -70,13 +64,7 @@ bool cmdFileInfo(const Invocation& inv, Context& ctx) {
   return true;
 }
 
-bool cmdFile(const Invocation& inv, Context& ctx) {
-  // Referenced scenes are not loaded; their nodes are missing from this scene.
-  std::string target = inv.positional.empty() ? std::string() : std::string(inv.positional.back()->str());
-  if (inv.has("r")) ctx.warn("file: reference '" + target + "' not loaded");
-  else if (!inv.has("rdi")) ctx.warnOnce("cmd:file", "file: command skipped");
-  return true;
-}
+bool cmdFile(const Invocation& inv, Context& ctx) { return runFileReferenceCommand(inv, ctx); }
 
 bool cmdLockNode(const Invocation& inv, Context& ctx) {
   bool lock = true;
@@ -105,7 +93,8 @@ void registerFileCommands(CommandRegistry& r) {
                              {"rfn", "referenceNode", 1}, {"op", "options", 1}, {"typ", "type", 1},
                              {"dr", "deferReference", 1}, {"rpr", "renamingPrefix", 1}, {"shd", "sharedNodes", 1},
                              {"gl", "groupLocator", 0}, {"mnc", "mergeNamespacesOnClash", 1}, {"lck", "lockReference", 1},
-                             {"dns", "defaultNamespace", 0}, {"iv", "ignoreVersion", 0}},
+                             {"dns", "defaultNamespace", 0}, {"iv", "ignoreVersion", 0},
+                             {"pm", "proxyManager", 1}, {"pt", "proxyTag", 1}},
                     cmdFile);
   r.registerCommand("lockNode", {{"l", "lock", 1}, {"lu", "lockUnpublished", 1}, {"ic", "ignoreComponents", 0}},
                     cmdLockNode);

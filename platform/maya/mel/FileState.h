@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace mse { class Node; class MappedFile; }
@@ -25,6 +26,7 @@ struct FileState {
   double linearToCm = 1.0;       // currentUnit -l
   double angleToRadians = 0.017453292519943295;  // currentUnit -a (degrees by default)
   std::vector<PendingCompound> pending;  // addAttr compounds waiting for their children
+  std::unordered_map<std::string, bool> referenceDeferral;  // file -rdi: -rfn -> -dr 1
   SetAttrPrefetch* prefetch = nullptr;   // number lists parsed ahead, when the reader does
   const mse::MappedFile* mapping = nullptr;  // the file's bytes, when mapped
   // Whether n elements of width numbers each could be in the input at all.

@@ -37,6 +37,17 @@ void appendQuoted(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+bool staysOneStatement(std::string_view t) {
+  bool inStr = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\0') return false;
+    if (inStr && t[i] == '\\') { ++i; continue; }
+    if (t[i] == '"') inStr = !inStr;
+    else if (!inStr && t[i] == ';') return false;
+  }
+  return !inStr;
+}
+
 std::string quoted(std::string_view text) {
   std::string s;
   appendQuoted(s, text);

@@ -3,6 +3,8 @@
 #include "BuiltinCommands.h"
 #include "PlugResolve.h"
 
+#include "api/NodeNameRules.h"
+
 #include "engine/AttrPathParse.h"
 #include "engine/NodeType.h"
 #include "engine/Scene.h"
@@ -36,7 +38,9 @@ bool cmdShadingNode(const Invocation& inv, Context& ctx) {
     ctx.error("shadingNode: unknown shading node type '" + typeName + "'");
     return false;
   }
-  mse::Node* n = ctx.scene.createNode(type, inv.flagStr("n"));
+  // Like Maya, characters a node name cannot hold become underscores, so the name
+  // returned can stand bare in a later command.
+  mse::Node* n = ctx.scene.createNode(type, legalNodeName(inv.flagStr("n")));
   if (!n) { ctx.error("shadingNode: cannot create a " + typeName); return false; }
   if (inv.has("as")) connectNext(ctx, n, "msg", "defaultShaderList1", "s");
   else if (inv.has("at")) connectNext(ctx, n, "msg", "defaultTextureList1", "tx");
@@ -51,15 +55,32 @@ bool cmdSets(const Invocation& inv, Context& ctx) {
   if (!inv.has("em") && !inv.positional.empty()) {
     ctx.warnOnce("sets:members", "sets: only empty sets are created");
   }
-  mse::Node* n = ctx.scene.createNode(renderable ? "shadingEngine" : "objectSet", inv.flagStr("n"));
+  mse::Node* n = ctx.scene.createNode(renderable ? "shadingEngine" : "objectSet", legalNodeName(inv.flagStr("n")));
   if (!n) { ctx.error("sets: cannot create the set"); return false; }
   if (renderable) {
-    mse::PlugRef ro;
-    if (plugOf(n, "ro", ro)) n->setValue(ro.path, mse::Value(true));
+    mse::PlugRef p;
+    if (plugOf(n, "ro", p)) n->setValue(p.path, mse::Value(true));
+    if (plugOf(n, "ihi", p)) n->setValue(p.path, mse::Value(int64_t(0)));
     connectNext(ctx, n, "pa", "renderPartition", "st");
+    // A shading group comes with the materialInfo that names its material.
+    mse::PlugRef msg, sg;
+    mse::Node* info = ctx.scene.createNode("materialInfo", "materialInfo1");
+    if (info && plugOf(n, "msg", msg) && plugOf(info, "sg", sg)) ctx.scene.connect(msg, sg, false, nullptr);
   }
   ctx.setResult(n->name());
   return true;
+}
+
+// The set's materialInfo names the shader that now feeds the set.
+void linkMaterialInfo(Context& ctx, mse::Node* shader, mse::Node* set) {
+  mse::PlugRef msg, m;
+  if (!plugOf(set, "msg", msg) || !plugOf(shader, "msg", m)) return;
+  for (const mse::PlugRef& d : ctx.scene.connections().destinationsOf(msg)) {
+    if (!d.node->type()->isA("materialInfo")) continue;
+    mse::PlugRef material;
+    if (plugOf(d.node, "m", material)) ctx.scene.connect(m, material, true, nullptr);
+    return;
+  }
 }
 
 bool cmdDefaultNavigation(const Invocation& inv, Context& ctx) {
@@ -74,6 +95,7 @@ bool cmdDefaultNavigation(const Invocation& inv, Context& ctx) {
   }
   std::string why;
   if (!ctx.scene.connect(s, d, true, &why)) { ctx.error("defaultNavigation: " + why); return false; }
+  if (toSet) linkMaterialInfo(ctx, src, dst);
   return true;
 }
 
@@ -101,7 +123,7 @@ bool cmdPolyOptions(const Invocation& inv, Context& ctx) {
                           : cm == "specular" ? "Specular" : cm == "none" ? "None" : std::string(cm);
       n->setValue(p.path, mse::Value(channel));
     }
-    if (std::string_view mb = inv.flagStr("mb"); !mb.empty() && plugOf(n, "mb", p)) {
+    if (std::string_view mb = inv.flagStr("mb"); !mb.empty() && plugOf(n, "materialBlend", p)) {
       static const char* kBlend[] = {"overwrite", "add", "subtract", "multiply", "divide", "average", "modulate2x"};
       for (int i = 0; i < 7; ++i)
         if (mb == kBlend[i]) n->setValue(p.path, mse::Value(int64_t(i)));

@@ -34,6 +34,9 @@ std::string unescapeString(std::string_view raw);
 // early, whatever the text holds.
 void appendQuoted(std::string& out, std::string_view text);
 std::string quoted(std::string_view text);
+// Whether text, put after a command name, stays that one statement's arguments: no ';' or
+// NUL outside string literals and no string left open.
+bool staysOneStatement(std::string_view text);
 
 // MEL's boolean spellings: yes/no, on/off, true/false, 1/0.
 bool parseBoolWord(std::string_view w, bool& out);

@@ -92,6 +92,24 @@ int info(const std::string& path) {
   out += "}, \"connections\": " + std::to_string(ok ? scene.connections().size() : 0);
   out += ", \"meshes\": ";
   stringList(out, meshes);
+  // Each reference: its node, namespace, the path as written, where it was found.
+  out += ", \"references\": [";
+  if (ok)
+    for (size_t i = 0; i < scene.references.size(); ++i) {
+      const mse::FileReference& r = scene.references[i];
+      out += i ? ", {\"node\": " : "{\"node\": ";
+      jsonString(out, r.referenceNode);
+      out += ", \"namespace\": ";
+      jsonString(out, r.ns);
+      out += ", \"path\": ";
+      jsonString(out, r.pathAsWritten);
+      out += ", \"found\": ";
+      jsonString(out, r.resolvedPath);
+      out += ", \"depth\": " + std::to_string(r.depth);
+      out += r.loaded ? ", \"loaded\": true" : ", \"loaded\": false";
+      out += ", \"nodes\": " + std::to_string(r.nodes.size()) + "}";
+    }
+  out += ']';
   out += ", \"warnings\": ";
   stringList(out, report.warnings);
   out += ", \"errors\": ";

@@ -1,10 +1,14 @@
 // glTF 2.0 (.gltf with embedded buffers, .glb), through tinygltf. Written: one glTF node
 // per host node, one mesh per polygonal node, triangulated as fans, one primitive per
-// material, POSITION with NORMAL, TEXCOORD_0 and COLOR_0 when the geometry has them.
-// Read: node transforms are baked into the points (the host has no transforms), each
-// mesh becomes one polygonal node with a material id per primitive.
+// material, POSITION with NORMAL, COLOR_0 and a TEXCOORD_n per UV channel when the
+// geometry has them; textures referenced by URI. Read: node transforms are baked into
+// the points (the host has no transforms), each mesh becomes one polygonal node with a
+// material id per primitive and a UV channel per TEXCOORD_n.
 #include "FileAccess.h"
 #include "SceneFormats.h"
+#include "TextureUri.h"
+
+#include <KivTools/CustomData.h>
 
 #include <tiny_gltf.h>
 
@@ -22,69 +26,53 @@
 namespace kiv_io {
 namespace {
 
+// A channel's Maya set name.
+constexpr DWORD kTagChannelName = KivTag("MYCN");
+
 // ---- writing ---------------------------------------------------------------------------
 
-struct CornerKey {
-  int point, uv, normal, color;
-  bool operator==(const CornerKey& o) const {
-    return point == o.point && uv == o.uv && normal == o.normal && color == o.color;
-  }
-};
-
-// The distinct corners of a mesh, numbered in the order they are first seen: an open
-// addressing table of numbers into the corner list, so a corner costs no allocation.
+// The vertices of one glTF mesh: one per distinct tuple of corner indices (point,
+// normal, colour, then each UV set), in a flat open-addressing table sized for every
+// corner up front, so neither lookups nor growth cost more than linear time.
 class CornerTable {
  public:
-  explicit CornerTable(size_t expected) {
-    size_t capacity = 16;
-    while (capacity < expected * 2) capacity *= 2;
-    m_slots.assign(capacity, kEmpty);
-    m_corners.reserve(expected);
+  CornerTable(size_t width, size_t corners) : m_width(width) {
+    size_t slots = 16;
+    while (slots < corners * 2) slots <<= 1;
+    m_slots.assign(slots, kEmpty);
+    m_keys.reserve(corners * width);
   }
 
-  // The corner's number, and whether it is new.
-  std::pair<uint32_t, bool> Add(const CornerKey& key) {
-    if ((m_corners.size() + 1) * 2 > m_slots.size()) Grow();
+  // The vertex of the tuple, added when new.
+  uint32_t Find(const int* key) {
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      const uint32_t at = m_slots[i];
-      if (at == kEmpty) {
-        m_slots[i] = uint32_t(m_corners.size());
-        m_corners.push_back(key);
-        return {m_slots[i], true};
+    for (size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
+      const uint32_t vertex = m_slots[slot];
+      if (vertex == kEmpty) {
+        const uint32_t added = uint32_t(m_keys.size() / m_width);
+        m_keys.insert(m_keys.end(), key, key + m_width);
+        m_slots[slot] = added;
+        return added;
       }
-      if (m_corners[at] == key) return {at, false};
+      if (std::equal(key, key + m_width, m_keys.begin() + std::ptrdiff_t(size_t(vertex) * m_width))) return vertex;
     }
   }
-  const std::vector<CornerKey>& Corners() const { return m_corners; }
+  size_t Count() const { return m_keys.size() / m_width; }
+  const int* Key(size_t vertex) const { return m_keys.data() + vertex * m_width; }
 
  private:
-  static constexpr uint32_t kEmpty = UINT32_MAX;
-  static uint64_t Mix(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 33);
-  }
-  // Linear probing needs every bit of the key in the low bits.
-  static size_t Hash(const CornerKey& k) {
-    const uint64_t a = uint64_t(uint32_t(k.point)) | uint64_t(uint32_t(k.uv)) << 32;
-    const uint64_t b = uint64_t(uint32_t(k.normal)) | uint64_t(uint32_t(k.color)) << 32;
-    return size_t(Mix(a ^ Mix(b + 0x9E3779B97F4A7C15ull)));
-  }
-  void Grow() {
-    std::vector<uint32_t> slots(m_slots.size() * 2, kEmpty);
-    const size_t mask = slots.size() - 1;
-    for (uint32_t v = 0; v < m_corners.size(); ++v) {
-      size_t i = Hash(m_corners[v]) & mask;
-      while (slots[i] != kEmpty) i = (i + 1) & mask;
-      slots[i] = v;
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  size_t Hash(const int* key) const {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < m_width; ++i) {
+      h ^= uint64_t(uint32_t(key[i])) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+      h *= 0xFF51AFD7ED558CCDull;
     }
-    m_slots.swap(slots);
+    return size_t(h ^ (h >> 29));
   }
+  size_t m_width;
   std::vector<uint32_t> m_slots;
-  std::vector<CornerKey> m_corners;
+  std::vector<int> m_keys;
 };
 
 class ModelWriter {
@@ -123,6 +111,118 @@ class ModelWriter {
   tinygltf::Model& m_model;
 };
 
+float Finite(float value, float fallback = 0.0f) { return std::isfinite(value) ? value : fallback; }
+double Unit(double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; }
+
+tinygltf::Value ColorExtra(const CRGBColor& color) {
+  tinygltf::Value::Array values;
+  for (int i = 0; i < 4; ++i) values.emplace_back(double(Finite(color.GetUnit()[i])));
+  return tinygltf::Value(std::move(values));
+}
+
+// glTF materials for the host materials. glTF binds a texture to a TEXCOORD index in
+// the material, the host binds it to a channel of each geometry: a material drawn with
+// its map on another index, or on a mesh without UVs, gets a variant of its own.
+class MaterialTable {
+ public:
+  MaterialTable(const C3DScene& scene, tinygltf::Model& model) : m_model(model) {
+    for (UINT i = 0; i < scene.GetMaterialNbr(); ++i) {
+      const C3DMaterial& m = *scene.GetMaterialAt(i);
+      const CMaterialMap* map = m.GetMaterialMap(KIV_MAP_DIFFUSE);
+      const bool textured = map && !map->GetFileName().IsEmpty();
+      m_base.push_back({&m, int(model.materials.size()), textured, -2});
+      m_byID[m.GetMaterialID()] = m_base.size() - 1;
+      model.materials.push_back(Make(m, textured ? TextureOf(map->GetFileName()) : -1, 0));
+    }
+  }
+
+  const C3DMaterial* Host(DWORD id) const {
+    auto it = m_byID.find(id);
+    return it == m_byID.end() ? nullptr : m_base[it->second].material;
+  }
+
+  // The glTF material of a host material with its map on TEXCOORD_texCoord (-1: drawn
+  // without its map); -1 for an id no material has.
+  int Get(DWORD id, int texCoord) {
+    auto it = m_byID.find(id);
+    if (it == m_byID.end()) return -1;
+    Base& base = m_base[it->second];
+    if (!base.textured) return base.index;
+    if (base.texCoord == -2) {
+      base.texCoord = texCoord;  // the first use decides what the material itself holds
+      if (texCoord != 0) m_model.materials[size_t(base.index)] = Variant(base, texCoord);
+    }
+    if (base.texCoord == texCoord) return base.index;
+    const uint64_t key = (uint64_t(id) << 32) | uint32_t(texCoord);
+    auto [variant, added] = m_variants.emplace(key, int(m_model.materials.size()));
+    if (added) m_model.materials.push_back(Variant(base, texCoord));
+    return variant->second;
+  }
+
+ private:
+  struct Base {
+    const C3DMaterial* material;
+    int index;
+    bool textured;
+    int texCoord;  // -2 until first used
+  };
+
+  tinygltf::Material Variant(const Base& base, int texCoord) {
+    const CMaterialMap* map = base.material->GetMaterialMap(KIV_MAP_DIFFUSE);
+    return Make(*base.material, texCoord >= 0 ? TextureOf(map->GetFileName()) : -1, texCoord);
+  }
+
+  // One image and texture per file name, referenced by URI: nothing is copied or embedded.
+  int TextureOf(const CString& file) {
+    const std::string uri = FileNameToUri(file.ToUtf8());
+    auto [it, added] = m_textures.emplace(uri, int(m_model.textures.size()));
+    if (added) {
+      tinygltf::Image image;
+      image.uri = uri;
+      m_model.images.push_back(std::move(image));
+      tinygltf::Texture texture;
+      texture.source = int(m_model.images.size() - 1);
+      m_model.textures.push_back(texture);
+    }
+    return it->second;
+  }
+
+  static tinygltf::Material Make(const C3DMaterial& m, int texture, int texCoord) {
+    tinygltf::Material material;
+    material.name = m.GetName().ToUtf8();
+    const CRGBColor color = m.GetDiffuseColor(0, false);
+    const float* diffuse = color.GetUnit();
+    const double alpha = std::isfinite(m.GetTransparencyFactor(0)) ? Unit(1.0 - m.GetTransparencyFactor(0)) : 1.0;
+    auto& pbr = material.pbrMetallicRoughness;
+    // glTF multiplies the texture by the factor; a Maya colour map replaces the colour.
+    if (texture >= 0)
+      pbr.baseColorFactor = {1.0, 1.0, 1.0, alpha};
+    else
+      pbr.baseColorFactor = {Unit(diffuse[0]), Unit(diffuse[1]), Unit(diffuse[2]), alpha};
+    pbr.metallicFactor = 0.0;
+    const float specular = Finite(m.GetSpecularFactor(0));
+    pbr.roughnessFactor = Unit(1.0 - specular);
+    if (alpha < 1.0) material.alphaMode = "BLEND";
+    if (texture >= 0) {
+      pbr.baseColorTexture.index = texture;
+      pbr.baseColorTexture.texCoord = texCoord;
+    }
+    // What the PBR model cannot hold, for a read back.
+    tinygltf::Value::Object extras;
+    extras["diffuse"] = ColorExtra(m.GetDiffuseColor(0, false));
+    extras["ambient"] = ColorExtra(m.GetAmbientColor(0, false));
+    extras["specular"] = ColorExtra(m.GetSpecularColor(0, false));
+    material.extras = tinygltf::Value(std::move(extras));
+    return material;
+  }
+
+  tinygltf::Model& m_model;
+  std::vector<Base> m_base;
+  std::unordered_map<DWORD, size_t> m_byID;
+  std::unordered_map<uint64_t, int> m_variants;
+  std::unordered_map<std::string, int> m_textures;
+};
+
 const CChannel* GlobalOrFirst(const C3DGeomObject& geom, DWORD global, DWORD kind) {
   const CDependentChannels& channels = *geom.GetChannels();
   if (CChannel* c = channels.GetChannelByIndex(global, kind, true)) return c;
@@ -131,111 +231,220 @@ const CChannel* GlobalOrFirst(const C3DGeomObject& geom, DWORD global, DWORD kin
   return nullptr;
 }
 
-// Index of corner k of face i in a channel, or -1 when the channel has no usable value.
+// Whether face i of a channel holds data for a geometry face of that size.
+bool FaceHasData(const CChannel& channel, UINT face, unsigned short size) {
+  const CFaceList& faces = *channel.GetChannelFaceList();
+  return face < faces.GetCount() && faces.GetFaceSize(face) == size &&
+         !(faces.GetFaceFlags(face) & (KIV_FACE_EXCLUDED | KIV_FACE_NO_DATA));
+}
+
+// Index of corner k of face i in a channel, or -1 when the channel has no value there.
 int ChannelCorner(const CChannel* channel, UINT face, unsigned short k, unsigned short size) {
-  if (!channel) return -1;
-  const CFaceList& faces = *channel->GetChannelFaceList();
-  if (face >= faces.GetCount() || faces.GetFaceSize(face) != size ||
-      (faces.GetFaceFlags(face) & (KIV_FACE_EXCLUDED | KIV_FACE_NO_DATA)))
-    return -1;
-  int id = faces.GetIndexes(face)[k];
+  if (!channel || !FaceHasData(*channel, face, size)) return -1;
+  int id = channel->GetChannelFaceList()->GetIndexes(face)[k];
   return id >= 0 && UINT(id) < channel->GetPointCount() ? id : -1;
 }
 
+// A normal usable as a glTF NORMAL: defined, finite, of non-zero length.
+bool UnitNormal(const C3DVector& v, float out[3]) {
+  if (v.IsFlagSet(KIV_ELEMENT_UNDEFINED)) return false;
+  const double length = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+  if (!std::isfinite(length) || length < 1e-12) return false;
+  out[0] = float(v.x / length);
+  out[1] = float(v.y / length);
+  out[2] = float(v.z / length);
+  return true;
+}
+
+int NormalCorner(const CSpecNormalChannel* normals, UINT face, unsigned short k, unsigned short size) {
+  const int id = ChannelCorner(normals, face, k, size);
+  float unit[3];
+  return id >= 0 && UnitNormal((*normals->GetNormalVectorList())[UINT(id)], unit) ? id : -1;
+}
+
+// The face's own normal (Newell's), for corners without one: glTF has no per-vertex
+// "none", and a zero vector is not a valid NORMAL.
+void FaceNormal(const CPointList& points, const int* ids, unsigned short size, float out[3]) {
+  double n[3] = {0, 0, 0};
+  for (unsigned short k = 0; k < size; ++k) {
+    const C3DPoint& a = points[UINT(ids[k])];
+    const C3DPoint& b = points[UINT(ids[(k + 1) % size])];
+    n[0] += (double(a.y) - b.y) * (double(a.z) + b.z);
+    n[1] += (double(a.z) - b.z) * (double(a.x) + b.x);
+    n[2] += (double(a.x) - b.x) * (double(a.y) + b.y);
+  }
+  const C3DVector v{float(n[0]), float(n[1]), float(n[2])};
+  if (!UnitNormal(v, out)) {
+    out[0] = 0.0f;
+    out[1] = 0.0f;
+    out[2] = 1.0f;
+  }
+}
+
+// Names of the channels (their Maya set names), kept in the mesh's extras for a read back.
+tinygltf::Value SetNames(const std::vector<const CUVWChannel*>& uvs, const CVCChannel* color) {
+  auto name = [](const CChannel& channel) {
+    CString text;
+    channel.GetCustomData()->GetString(kTagChannelName, text);
+    return tinygltf::Value(text.ToUtf8());
+  };
+  tinygltf::Value::Array uvNames;
+  for (const CUVWChannel* uv : uvs) uvNames.push_back(name(*uv));
+  tinygltf::Value::Object extras;
+  extras["uvSets"] = tinygltf::Value(std::move(uvNames));
+  if (color) extras["colorSet"] = name(*color);
+  return tinygltf::Value(std::move(extras));
+}
+
 int WriteMesh(ModelWriter& writer, tinygltf::Model& model, const C3DGeomObject& geom, const CString& name,
-              const std::unordered_map<DWORD, int>& materials) {
+              MaterialTable& materials) {
   const CPointList& points = *geom.GetPointList();
   const CFaceList& faces = *geom.GetFaceList();
-  const auto* uv = static_cast<const CUVWChannel*>(GlobalOrFirst(geom, geom.GetGlobalUVWChannel(), KIV_CHANNEL_UVW));
+  const CDependentChannels& channels = *geom.GetChannels();
   const auto* vc = static_cast<const CVCChannel*>(GlobalOrFirst(geom, geom.GetGlobalVCChannel(), KIV_CHANNEL_VC));
-  const CSpecNormalChannel* normals = geom.GetChannels()->GetSpecNormalChannel();
+  const CSpecNormalChannel* normals = channels.GetSpecNormalChannel();
 
-  CornerTable vertexOf(points.GetCount());
+  auto usable = [&](UINT i) {
+    const unsigned short size = faces.GetFaceSize(i);
+    if (size < 3 || (faces.GetFaceFlags(i) & (KIV_FACE_EXCLUDED | KIV_FACE_NO_DATA))) return false;
+    const int* ids = faces.GetIndexes(i);
+    for (unsigned short k = 0; k < size; ++k)
+      if (ids[k] < 0 || UINT(ids[k]) >= points.GetCount()) return false;
+    return true;
+  };
+  // TEXCOORD_n are the UV channels with data, in the geometry's order; an attribute
+  // (colour, normal) is written when any face has it, and the other faces filled.
+  std::vector<const CUVWChannel*> uvs;
+  std::unordered_map<DWORD, int> texCoordOf;
+  bool anyColor = false, anyNormal = false;
+  {
+    std::vector<const CUVWChannel*> all;
+    for (UINT c = 0; c < channels.GetChannelCount(); ++c)
+      if (channels.GetChannelAt(c)->GetKind() == KIV_CHANNEL_UVW)
+        all.push_back(static_cast<const CUVWChannel*>(channels.GetChannelAt(c)));
+    std::vector<bool> used(all.size(), false);
+    size_t found = 0;
+    for (UINT i = 0; i < faces.GetCount() && (found < all.size() || !anyColor || !anyNormal); ++i) {
+      if (!usable(i)) continue;
+      const unsigned short size = faces.GetFaceSize(i);
+      for (size_t c = 0; c < all.size(); ++c)
+        if (!used[c] && ChannelCorner(all[c], i, 0, size) >= 0) {
+          used[c] = true;
+          ++found;
+        }
+      anyColor = anyColor || ChannelCorner(vc, i, 0, size) >= 0;
+      for (unsigned short k = 0; !anyNormal && k < size; ++k) anyNormal = NormalCorner(normals, i, k, size) >= 0;
+    }
+    for (size_t c = 0; c < all.size(); ++c)
+      if (used[c]) {
+        texCoordOf[all[c]->GetChannelID()] = int(uvs.size());
+        uvs.push_back(all[c]);
+      }
+  }
+  const CChannel* defaultUV = GlobalOrFirst(geom, geom.GetGlobalUVWChannel(), KIV_CHANNEL_UVW);
+  const DWORD globalUV = defaultUV ? defaultUV->GetChannelID() : KIV_NONE;
+  // TEXCOORD index of a material's colour map on this mesh, -1 when the mesh has no UVs
+  // for it.
+  auto texCoordFor = [&](DWORD material) {
+    const C3DMaterial* m = materials.Host(material);
+    const CMaterialMap* map = m ? m->GetMaterialMap(KIV_MAP_DIFFUSE) : nullptr;
+    if (!map) return 0;
+    auto it = texCoordOf.find(map->GetChannelID() == KIV_NONE ? globalUV : map->GetChannelID());
+    if (it != texCoordOf.end()) return it->second;
+    return uvs.empty() ? -1 : 0;
+  };
+
+  // Key: point, normal (-2 - face: that face's own normal), colour, one per UV set.
+  const size_t width = 3 + uvs.size();
+  CornerTable table(width, faces.GetCornerCount());
+  std::vector<int> key(width);
   std::vector<DWORD> primitiveMaterials;
   std::unordered_map<DWORD, size_t> primitiveOf;
   std::vector<std::vector<uint32_t>> indices;
-  bool anyUV = false, anyColor = false, allNormals = true;
   for (UINT i = 0; i < faces.GetCount(); ++i) {
+    if (!usable(i)) continue;
     const unsigned short size = faces.GetFaceSize(i);
-    if (size < 3 || (faces.GetFaceFlags(i) & (KIV_FACE_EXCLUDED | KIV_FACE_NO_DATA))) continue;
     const int* ids = faces.GetIndexes(i);
-    bool valid = true;
-    for (unsigned short k = 0; k < size; ++k) valid = valid && ids[k] >= 0 && UINT(ids[k]) < points.GetCount();
-    if (!valid) continue;
     const DWORD material = faces.GetFaceMaterialID(i);
     auto [slot, added] = primitiveOf.try_emplace(material, indices.size());
     if (added) {
       indices.emplace_back();
       primitiveMaterials.push_back(material);
     }
-    uint32_t corner[3] = {0, 0, 0};
+    auto& list = indices[slot->second];
+    uint32_t first = 0, previous = 0;
     for (unsigned short k = 0; k < size; ++k) {
-      CornerKey key{ids[k], ChannelCorner(uv, i, k, size), ChannelCorner(normals, i, k, size),
-                    ChannelCorner(vc, i, k, size)};
-      if (key.normal >= 0 && normals->GetNormalVectorList()->GetAt(UINT(key.normal))->IsFlagSet(KIV_ELEMENT_UNDEFINED))
-        key.normal = -1;
-      anyUV = anyUV || key.uv >= 0;
-      anyColor = anyColor || key.color >= 0;
-      allNormals = allNormals && key.normal >= 0;
-      const uint32_t vertex = vertexOf.Add(key).first;
-      // Fan: (0, k-1, k) for k >= 2.
-      if (k == 0) corner[0] = vertex;
-      else if (k == 1) corner[1] = vertex;
-      else {
-        corner[2] = vertex;
-        auto& list = indices[slot->second];
-        list.insert(list.end(), {corner[0], corner[1], corner[2]});
-        corner[1] = corner[2];
+      key[0] = ids[k];
+      key[1] = -1;
+      if (anyNormal) {
+        key[1] = NormalCorner(normals, i, k, size);
+        if (key[1] < 0) key[1] = -2 - int(i);
       }
+      key[2] = ChannelCorner(vc, i, k, size);
+      for (size_t c = 0; c < uvs.size(); ++c) key[3 + c] = ChannelCorner(uvs[c], i, k, size);
+      const uint32_t vertex = table.Find(key.data());
+      // Fan: (0, k-1, k) for k >= 2.
+      if (k == 0) first = vertex;
+      else if (k >= 2) list.insert(list.end(), {first, previous, vertex});
+      previous = vertex;
     }
   }
-  const std::vector<CornerKey>& vertices = vertexOf.Corners();
-  if (vertices.empty()) return -1;
+  const size_t n = table.Count();
+  if (n == 0) return -1;
 
-  std::vector<float> position, texcoord, normal, color;
-  position.reserve(vertices.size() * 3);
-  if (anyUV) texcoord.reserve(vertices.size() * 2);
-  if (allNormals) normal.reserve(vertices.size() * 3);
-  if (anyColor) color.reserve(vertices.size() * 4);
+  std::vector<float> position, normal, color, texcoord;
+  position.reserve(n * 3);
   std::vector<double> min(3, std::numeric_limits<double>::max()), max(3, std::numeric_limits<double>::lowest());
-  for (const CornerKey& key : vertices) {
-    const C3DPoint& p = points[UINT(key.point)];
-    const float xyz[3] = {p.x, p.y, p.z};
+  for (size_t v = 0; v < n; ++v) {
+    const int* k = table.Key(v);
+    const C3DPoint& p = points[UINT(k[0])];
+    const float xyz[3] = {Finite(p.x), Finite(p.y), Finite(p.z)};
     for (int a = 0; a < 3; ++a) {
       position.push_back(xyz[a]);
       min[a] = std::min(min[a], double(xyz[a]));
       max[a] = std::max(max[a], double(xyz[a]));
     }
-    if (anyUV) {
-      const CUVWPoint* t = key.uv >= 0 ? uv->GetUVWPointList()->GetAt(UINT(key.uv)) : nullptr;
-      texcoord.push_back(t ? t->u : 0.0f);
-      texcoord.push_back(t ? 1.0f + t->v : 0.0f);  // host v is Maya's negated; glTF's runs downwards
-    }
-    if (allNormals) {
-      const C3DVector& n = *normals->GetNormalVectorList()->GetAt(UINT(key.normal));
-      normal.insert(normal.end(), {n.x, n.y, n.z});
+    if (anyNormal) {
+      float unit[3];
+      if (k[1] >= 0) {
+        UnitNormal((*normals->GetNormalVectorList())[UINT(k[1])], unit);
+      } else {
+        const UINT face = UINT(-2 - k[1]);
+        FaceNormal(points, faces.GetIndexes(face), faces.GetFaceSize(face), unit);
+      }
+      normal.insert(normal.end(), unit, unit + 3);
     }
     if (anyColor) {
-      float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-      if (key.color >= 0) vc->GetVCPointList()->GetAt(UINT(key.color))->GetColor4f(c, 255.0f);
+      float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // no colour: white, which leaves the material as it is
+      if (k[2] >= 0) (*vc->GetVCPointList())[UINT(k[2])].GetColor4f(c, 255.0f);
+      for (float& component : c) component = float(Unit(component));
       color.insert(color.end(), c, c + 4);
     }
   }
-  const size_t n = vertices.size();
   tinygltf::Mesh mesh;
   mesh.name = name.ToUtf8();
   std::map<std::string, int> attributes;
   attributes["POSITION"] = writer.AddAccessor(position.data(), position.size() * 4, n, TINYGLTF_TYPE_VEC3,
                                               TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER, min, max);
-  if (anyUV)
-    attributes["TEXCOORD_0"] = writer.AddAccessor(texcoord.data(), texcoord.size() * 4, n, TINYGLTF_TYPE_VEC2,
-                                                  TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
-  if (allNormals && normals)
+  if (anyNormal)
     attributes["NORMAL"] = writer.AddAccessor(normal.data(), normal.size() * 4, n, TINYGLTF_TYPE_VEC3,
                                               TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
   if (anyColor)
     attributes["COLOR_0"] = writer.AddAccessor(color.data(), color.size() * 4, n, TINYGLTF_TYPE_VEC4,
                                                TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TARGET_ARRAY_BUFFER);
+  texcoord.resize(n * 2);
+  for (size_t c = 0; c < uvs.size(); ++c) {
+    const CUVWPointList& list = *uvs[c]->GetUVWPointList();
+    for (size_t v = 0; v < n; ++v) {
+      const int id = table.Key(v)[3 + c];
+      // Host v is Maya's negated; glTF's v runs downwards from the top: 1 - Maya's v.
+      texcoord[v * 2] = id >= 0 ? Finite(list[UINT(id)].u) : 0.0f;
+      texcoord[v * 2 + 1] = id >= 0 ? 1.0f + Finite(list[UINT(id)].v) : 0.0f;
+    }
+    attributes["TEXCOORD_" + std::to_string(c)] =
+        writer.AddAccessor(texcoord.data(), texcoord.size() * 4, n, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                           TINYGLTF_TARGET_ARRAY_BUFFER);
+  }
   for (size_t p = 0; p < indices.size(); ++p) {
     if (indices[p].empty()) continue;
     tinygltf::Primitive primitive;
@@ -244,10 +453,10 @@ int WriteMesh(ModelWriter& writer, tinygltf::Model& model, const C3DGeomObject& 
     primitive.indices = writer.AddAccessor(indices[p].data(), indices[p].size() * 4, indices[p].size(),
                                            TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
                                            TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
-    auto it = materials.find(primitiveMaterials[p]);
-    primitive.material = it == materials.end() ? -1 : it->second;
+    primitive.material = materials.Get(primitiveMaterials[p], texCoordFor(primitiveMaterials[p]));
     mesh.primitives.push_back(std::move(primitive));
   }
+  if (!uvs.empty() || anyColor) mesh.extras = SetNames(uvs, anyColor ? vc : nullptr);
   model.meshes.push_back(std::move(mesh));
   return int(model.meshes.size() - 1);
 }
@@ -271,42 +480,12 @@ class FileStreamBuf : public std::streambuf {
   AtomicFileWriter& m_file;
 };
 
-std::string TextureUri(const CString& file) {
-  std::string uri = file.ToUtf8();
-  for (char& c : uri)
-    if (c == '\\') c = '/';
-  return uri;
-}
-
 }  // namespace
 
 bool SaveGltf(const C3DScene& scene, const std::string& path, bool binary, std::string& problem) {
   tinygltf::Model model;
   ModelWriter writer(model);
-  std::unordered_map<DWORD, int> materials;
-  for (UINT i = 0; i < scene.GetMaterialNbr(); ++i) {
-    const C3DMaterial& m = *scene.GetMaterialAt(i);
-    tinygltf::Material material;
-    material.name = m.GetName().ToUtf8();
-    float c[4];
-    m.GetDiffuseColor(0, false).GetColor4f(c, 255.0f);
-    const float alpha = 1.0f - m.GetTransparencyFactor(0);
-    material.pbrMetallicRoughness.baseColorFactor = {c[0], c[1], c[2], alpha};
-    material.pbrMetallicRoughness.metallicFactor = 0.0;
-    material.pbrMetallicRoughness.roughnessFactor = std::clamp(1.0 - m.GetSpecularFactor(0), 0.0, 1.0);
-    if (alpha < 1.0f) material.alphaMode = "BLEND";
-    if (const CMaterialMap* map = m.GetMaterialMap(KIV_MAP_DIFFUSE); map && !map->GetFileName().IsEmpty()) {
-      tinygltf::Image image;
-      image.uri = TextureUri(map->GetFileName());
-      model.images.push_back(image);
-      tinygltf::Texture texture;
-      texture.source = int(model.images.size() - 1);
-      model.textures.push_back(texture);
-      material.pbrMetallicRoughness.baseColorTexture.index = int(model.textures.size() - 1);
-    }
-    model.materials.push_back(std::move(material));
-    materials[m.GetMaterialID()] = int(model.materials.size() - 1);
-  }
+  MaterialTable materials(scene, model);
   tinygltf::Scene gltfScene;
   model.nodes.resize(scene.GetNodeCount());
   for (UINT i = 0; i < scene.GetNodeCount(); ++i) {
@@ -320,8 +499,11 @@ bool SaveGltf(const C3DScene& scene, const std::string& path, bool binary, std::
     else
       model.nodes[parent].children.push_back(int(i));
   }
-  model.scenes.push_back(gltfScene);
-  model.defaultScene = 0;
+  // tinygltf writes a scene without nodes as null, which no reader accepts.
+  if (!gltfScene.nodes.empty()) {
+    model.scenes.push_back(gltfScene);
+    model.defaultScene = 0;
+  }
   if (model.buffers[0].data.empty()) model.buffers.clear();
 
   tinygltf::TinyGLTF gltf;
@@ -542,19 +724,70 @@ void AddPrimitiveFaces(const tinygltf::Primitive& primitive, size_t vertexCount,
   }
 }
 
+// Strings of an extras array, or none when it is not one.
+std::vector<std::string> ExtraStrings(const tinygltf::Value& extras, const char* key) {
+  std::vector<std::string> out;
+  if (!extras.IsObject() || !extras.Has(key)) return out;
+  const tinygltf::Value& value = extras.Get(key);
+  if (value.IsString()) out.push_back(value.Get<std::string>());
+  for (size_t i = 0; value.IsArray() && i < value.ArrayLen(); ++i)
+    out.push_back(value.Get(int(i)).IsString() ? value.Get(int(i)).Get<std::string>() : std::string());
+  return out;
+}
+
+bool ExtraColor(const tinygltf::Value& extras, const char* key, CRGBColor& color) {
+  if (!extras.IsObject() || !extras.Has(key)) return false;
+  const tinygltf::Value& value = extras.Get(key);
+  if (!value.IsArray() || value.ArrayLen() != 4) return false;
+  float unit[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!value.Get(i).IsNumber()) return false;
+    unit[i] = float(value.Get(i).GetNumberAsDouble());
+  }
+  color.SetUnit(unit);
+  return true;
+}
+
+// The n of an attribute name "TEXCOORD_n", or -1.
+int TexCoordSet(const std::string& attribute) {
+  if (attribute.compare(0, 9, "TEXCOORD_") != 0 || attribute.size() == 9 || attribute.size() > 13) return -1;
+  int n = 0;
+  for (size_t i = 9; i < attribute.size(); ++i) {
+    if (attribute[i] < '0' || attribute[i] > '9') return -1;
+    n = n * 10 + (attribute[i] - '0');
+  }
+  return n;
+}
+
+// Every set is as large as the mesh's vertices, however few accessors a file shares
+// between them: the count is bounded.
+constexpr size_t kMaxUVSets = 100;
+
+// Host channel id of TEXCOORD_n: materials name the UV channel of a texture by id, the
+// same on every mesh read from the file.
+DWORD UVChannelID(int set) { return DWORD(set) + 1; }
+
 C3DGeomObject* ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const Matrix& world,
                         const std::vector<DWORD>& materialIDs) {
   auto geom = std::make_unique<C3DGeomObject>();
+  size_t uvSets = 0;
+  for (const tinygltf::Primitive& primitive : mesh.primitives)
+    for (const auto& attribute : primitive.attributes)
+      if (int set = TexCoordSet(attribute.first); set >= 0) uvSets = std::max(uvSets, size_t(set) + 1);
+  if (uvSets > kMaxUVSets) throw BadGltf{"more than " + std::to_string(kMaxUVSets) + " TEXCOORD sets"};
   std::vector<C3DPoint> points;
-  std::vector<CUVWPoint> uvs;
+  std::vector<std::vector<CUVWPoint>> uvs(uvSets);
   std::vector<C3DVector> normals;
   std::vector<CVCPoint> colors;
-  struct Face {
-    std::array<uint32_t, 3> v;
+  std::vector<std::array<uint32_t, 3>> triangles;
+  // The faces of one primitive and which attributes they have.
+  struct Range {
+    size_t begin, end;
     DWORD material;
-    bool uv, normal, color;
+    std::vector<bool> uv;
+    bool normal, color;
   };
-  std::vector<Face> faces;
+  std::vector<Range> ranges;
   const std::array<double, 9> nm = NormalMatrix(world);
   for (const tinygltf::Primitive& primitive : mesh.primitives) {
     auto position = primitive.attributes.find("POSITION");
@@ -569,90 +802,102 @@ C3DGeomObject* ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh
                           float(world[1] * x + world[5] * y + world[9] * z + world[13]),
                           float(world[2] * x + world[6] * y + world[10] * z + world[14]));
     }
-    auto attribute = [&](const char* name, int components, auto store) {
+    auto attribute = [&](const std::string& name, int components, auto store) {
       auto it = primitive.attributes.find(name);
       if (it == primitive.attributes.end()) return false;
-      AccessorView view(model, it->second, name);
-      if (view.Count() != n || view.Components() < components) throw BadGltf{std::string(name) + " does not match POSITION"};
+      AccessorView view(model, it->second, name.c_str());
+      if (view.Count() != n || view.Components() < components) throw BadGltf{name + " does not match POSITION"};
       for (size_t i = 0; i < n; ++i) store(view, i);
       return true;
     };
-    uvs.resize(base);
+    Range range{triangles.size(), 0, KIV_NONE, std::vector<bool>(uvSets, false), false, false};
+    for (size_t set = 0; set < uvSets; ++set) {
+      std::vector<CUVWPoint>& list = uvs[set];
+      list.resize(base);
+      // glTF's v runs downwards from the top: host v (Maya's negated) is glTF's minus 1.
+      range.uv[set] = attribute("TEXCOORD_" + std::to_string(set), 2, [&](const AccessorView& v, size_t i) {
+        list.emplace_back(float(v.Get(i, 0)), float(v.Get(i, 1) - 1.0), 0.0f);
+      });
+      list.resize(points.size());
+    }
     normals.resize(base);
     colors.resize(base);
-    const bool hasUV = attribute("TEXCOORD_0", 2, [&](const AccessorView& v, size_t i) {
-      uvs.emplace_back(float(v.Get(i, 0)), float(v.Get(i, 1) - 1.0), 0.0f);
-    });
-    const bool hasNormal = attribute("NORMAL", 3, [&](const AccessorView& v, size_t i) {
+    range.normal = attribute("NORMAL", 3, [&](const AccessorView& v, size_t i) {
       const double x = v.Get(i, 0), y = v.Get(i, 1), z = v.Get(i, 2);
       normals.emplace_back(float(nm[0] * x + nm[1] * y + nm[2] * z), float(nm[3] * x + nm[4] * y + nm[5] * z),
                            float(nm[6] * x + nm[7] * y + nm[8] * z));
     });
-    const bool hasColor = attribute("COLOR_0", 3, [&](const AccessorView& v, size_t i) {
+    range.color = attribute("COLOR_0", 3, [&](const AccessorView& v, size_t i) {
       CVCPoint p;
       p.SetColor(float(v.Get(i, 0)), float(v.Get(i, 1)), float(v.Get(i, 2)),
                  v.Components() > 3 ? float(v.Get(i, 3)) : 1.0f, 255.0f);
       colors.push_back(p);
     });
-    uvs.resize(points.size());
     normals.resize(points.size());
     colors.resize(points.size());
-    std::vector<std::array<uint32_t, 3>> triangles;
-    AddPrimitiveFaces(primitive, n, model, triangles);
-    const DWORD material = primitive.material >= 0 && size_t(primitive.material) < materialIDs.size()
-                               ? materialIDs[size_t(primitive.material)]
-                               : KIV_NONE;
-    for (const auto& t : triangles)
-      faces.push_back({{uint32_t(base + t[0]), uint32_t(base + t[1]), uint32_t(base + t[2])}, material, hasUV,
-                       hasNormal, hasColor});
-    if (points.size() >= size_t(INT_MAX) || faces.size() >= size_t(INT_MAX)) throw BadGltf{"mesh too large"};
+    std::vector<std::array<uint32_t, 3>> added;
+    AddPrimitiveFaces(primitive, n, model, added);
+    range.material = primitive.material >= 0 && size_t(primitive.material) < materialIDs.size()
+                         ? materialIDs[size_t(primitive.material)]
+                         : KIV_NONE;
+    for (const auto& t : added) triangles.push_back({uint32_t(base + t[0]), uint32_t(base + t[1]), uint32_t(base + t[2])});
+    range.end = triangles.size();
+    ranges.push_back(std::move(range));
+    if (points.size() >= size_t(INT_MAX) || triangles.size() >= size_t(INT_MAX)) throw BadGltf{"mesh too large"};
   }
   CPointList& list = *geom->GetPointList();
   if (!list.Resize(UINT(points.size()))) throw std::bad_alloc();
   std::copy(points.begin(), points.end(), list.GetData());
   CFaceList& faceList = *geom->GetFaceList();
-  if (!faceList.SetSize(UINT(faces.size()), nullptr, 3, -1)) throw std::bad_alloc();
-  bool anyUV = false, anyNormal = false, anyColor = false;
-  for (UINT i = 0; i < faces.size(); ++i) {
-    std::copy(faces[i].v.begin(), faces[i].v.end(), faceList.GetIndexes(i));
-    faceList.SetFaceMaterialID(i, faces[i].material);
-    anyUV |= faces[i].uv;
-    anyNormal |= faces[i].normal;
-    anyColor |= faces[i].color;
-  }
-  // Channels share the geometry's indices: one channel point per glTF vertex.
-  auto fill = [&](CChannel& channel, bool Face::*has) {
-    CFaceList& channelFaces = *channel.GetChannelFaceList();
-    channelFaces.SetSize(faceList, -1);
-    for (UINT i = 0; i < faces.size(); ++i) {
-      if (faces[i].*has) {
-        std::copy(faces[i].v.begin(), faces[i].v.end(), channelFaces.GetIndexes(i));
-      } else {
-        channelFaces.SetFaceSize(i, 0);
-        channelFaces.SetFaceFlags(i, KIV_FACE_NO_DATA);
-      }
+  if (!faceList.SetSize(UINT(triangles.size()), nullptr, 3, -1)) throw std::bad_alloc();
+  for (const Range& range : ranges)
+    for (size_t i = range.begin; i < range.end; ++i) {
+      std::copy(triangles[i].begin(), triangles[i].end(), faceList.GetIndexes(UINT(i)));
+      faceList.SetFaceMaterialID(UINT(i), range.material);
     }
+  // Channels share the geometry's indices: one channel point per glTF vertex.
+  auto fill = [&](CChannel& channel, auto has) {
+    CFaceList& channelFaces = *channel.GetChannelFaceList();
+    if (!channelFaces.SetSize(faceList, -1)) throw std::bad_alloc();
+    for (const Range& range : ranges)
+      for (size_t i = range.begin; i < range.end; ++i) {
+        if (has(range)) {
+          std::copy(triangles[i].begin(), triangles[i].end(), channelFaces.GetIndexes(UINT(i)));
+        } else {
+          channelFaces.SetFaceSize(UINT(i), 0);
+          channelFaces.SetFaceFlags(UINT(i), KIV_FACE_NO_DATA);
+        }
+      }
   };
-  if (anyUV) {
-    auto* channel = new CUVWChannel(KIV_NONE);
+  auto any = [&](auto has) { return std::any_of(ranges.begin(), ranges.end(), has); };
+  // Maya's set names when the file kept them, else the names Maya gives new sets.
+  const std::vector<std::string> uvNames = ExtraStrings(mesh.extras, "uvSets");
+  const std::vector<std::string> colorNames = ExtraStrings(mesh.extras, "colorSet");
+  for (size_t set = 0; set < uvSets; ++set) {
+    auto* channel = new CUVWChannel(UVChannelID(int(set)));
     geom->AddChannel(channel);
-    channel->GetUVWPointList()->Resize(UINT(uvs.size()));
-    std::copy(uvs.begin(), uvs.end(), channel->GetUVWPointList()->GetData());
-    fill(*channel, &Face::uv);
+    const std::string name =
+        set < uvNames.size() && !uvNames[set].empty() ? uvNames[set] : "map" + std::to_string(set + 1);
+    channel->GetCustomData()->SetString(kTagChannelName, CString::FromUtf8(name));
+    if (!channel->GetUVWPointList()->Resize(UINT(uvs[set].size()))) throw std::bad_alloc();
+    std::copy(uvs[set].begin(), uvs[set].end(), channel->GetUVWPointList()->GetData());
+    fill(*channel, [set](const Range& r) { return bool(r.uv[set]); });
   }
-  if (anyColor) {
+  if (any([](const Range& r) { return r.color; })) {
     auto* channel = new CVCChannel(KIV_NONE);
     DWORD id = geom->AddChannel(channel);
-    channel->GetVCPointList()->Resize(UINT(colors.size()));
+    channel->GetCustomData()->SetString(
+        kTagChannelName, CString::FromUtf8(!colorNames.empty() && !colorNames[0].empty() ? colorNames[0] : "colorSet1"));
+    if (!channel->GetVCPointList()->Resize(UINT(colors.size()))) throw std::bad_alloc();
     std::copy(colors.begin(), colors.end(), channel->GetVCPointList()->GetData());
-    fill(*channel, &Face::color);
+    fill(*channel, [](const Range& r) { return r.color; });
     geom->SetGlobalVCChannel(id, 1.0f);
   }
-  if (anyNormal) {
+  if (any([](const Range& r) { return r.normal; })) {
     auto channel = std::make_unique<CSpecNormalChannel>(KIV_NONE);
-    channel->GetNormalVectorList()->Resize(UINT(normals.size()));
+    if (!channel->GetNormalVectorList()->Resize(UINT(normals.size()))) throw std::bad_alloc();
     std::copy(normals.begin(), normals.end(), channel->GetNormalVectorList()->GetData());
-    fill(*channel, &Face::normal);
+    fill(*channel, [](const Range& r) { return r.normal; });
     if (channel->Normalize()) geom->AddChannel(channel.release());
   }
   return geom.release();
@@ -665,19 +910,28 @@ C3DScene* SceneOf(const tinygltf::Model& model) {
     C3DMaterial* material = scene->CreateNewMaterial(KIV_NONE);
     if (!material) throw std::bad_alloc();
     material->SetName(CString::FromUtf8(m.name));
-    const auto& base = m.pbrMetallicRoughness.baseColorFactor;
+    const auto& pbr = m.pbrMetallicRoughness;
+    const auto& base = pbr.baseColorFactor;
     if (base.size() == 4) {
       material->SetDiffuseColor(0, CRGBColor(float(base[0]), float(base[1]), float(base[2]), 1.0f, 255.0f));
       material->SetTransparencyFactor(0, 1.0f - float(base[3]));
     }
-    material->SetSpecularFactor(0, float(std::clamp(1.0 - m.pbrMetallicRoughness.roughnessFactor, 0.0, 1.0)));
-    const int texture = m.pbrMetallicRoughness.baseColorTexture.index;
+    material->SetSpecularFactor(0, float(std::clamp(1.0 - pbr.roughnessFactor, 0.0, 1.0)));
+    CRGBColor color;
+    if (ExtraColor(m.extras, "ambient", color)) material->SetAmbientColor(0, color);
+    if (ExtraColor(m.extras, "specular", color)) material->SetSpecularColor(0, color);
+    const int texture = pbr.baseColorTexture.index;
     if (texture >= 0 && size_t(texture) < model.textures.size()) {
       const int source = model.textures[size_t(texture)].source;
       if (source >= 0 && size_t(source) < model.images.size()) {
         const std::string& uri = model.images[size_t(source)].uri;
-        if (!uri.empty() && uri.compare(0, 5, "data:") != 0)
-          material->AddMaterialMap(CString::FromUtf8(uri), KIV_NONE, KIV_MAP_DIFFUSE, 1);
+        if (!uri.empty() && uri.compare(0, 5, "data:") != 0) {
+          const int set = pbr.baseColorTexture.texCoord;
+          material->AddMaterialMap(CString::FromUtf8(UriToFileName(uri)),
+                                   set >= 0 && size_t(set) < kMaxUVSets ? UVChannelID(set) : KIV_NONE, KIV_MAP_DIFFUSE, 1);
+          // The factor multiplies the texture; the colour beneath it, when kept, is the host's.
+          if (ExtraColor(m.extras, "diffuse", color)) material->SetDiffuseColor(0, color);
+        }
       }
     }
     materialIDs.push_back(material->GetMaterialID());

@@ -223,7 +223,9 @@ C3DBaseObject* ReadObject(const Json& value, const std::string& where) {
   const Json* uvw = Find(value, "globalUVW");
   geom->SetGlobalUVWChannel(uvw ? IdOf(*uvw, where + ".globalUVW") : geom->GetGlobalUVWChannel());
   const Json* vc = Find(value, "globalVC");
-  geom->SetGlobalVCChannel(vc ? IdOf(*vc, where + ".globalVC") : KIV_NONE, 1.0f);
+  const Json* factor = Find(value, "globalVCFactor");
+  geom->SetGlobalVCChannel(vc ? IdOf(*vc, where + ".globalVC") : KIV_NONE,
+                           factor ? FloatOf(*factor, where + ".globalVCFactor") : 1.0f);
   return geom.release();
 }
 

@@ -199,6 +199,8 @@ void WriteObject(JsonOut& out, const C3DBaseObject* object) {
   out.Id(geom.GetGlobalUVWChannel());
   out.Raw(",\"globalVC\":");
   out.Id(geom.GetGlobalVCChannel());
+  out.Raw(",\"globalVCFactor\":");
+  out.Float(geom.GetGlobalVCFactor());
   out.Char('}');
 }
 

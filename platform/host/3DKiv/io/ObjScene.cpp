@@ -1,16 +1,22 @@
-// Wavefront OBJ with its MTL. Written by hand (one object per polygonal node, v/vt/vn,
-// usemtl per material run); read with tinyobjloader, one polygonal node per shape.
-// OBJ carries no hierarchy, flags or custom data: those are not kept.
+// Wavefront OBJ with its MTL. Written by hand (one object per polygonal node, v/vt/vn
+// with vt from the default UV channel, usemtl per material run); read with tinyobjloader,
+// one polygonal node per shape. Vertex colours ("v x y z r g b") are the colour set when
+// they are per point and not all white. OBJ carries no hierarchy, flags, custom data or second UV set:
+// those are not kept.
 #include "FileAccess.h"
 #include "SceneFormats.h"
 
+#include <KivTools/CustomData.h>
+
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace kiv_io {
 namespace {
@@ -71,6 +77,40 @@ bool CornersUsable(const CFaceList* faces, UINT i, unsigned short size, UINT poi
   return true;
 }
 
+// OBJ colours belong to the vertices ("v x y z r g b"): the displayed colour set is
+// written when each point of a face has one colour, the same at all its corners, and no
+// face lacks colours; points of no face are white. Empty otherwise. An all-white set
+// reads back as none.
+std::vector<float> PointColors(const C3DGeomObject& geom) {
+  const CDependentChannels& channels = *geom.GetChannels();
+  const CChannel* channel = channels.GetChannelByIndex(geom.GetGlobalVCChannel(), KIV_CHANNEL_VC, true);
+  for (UINT i = 0; !channel && i < channels.GetChannelCount(); ++i)
+    if (channels.GetChannelAt(i)->GetKind() == KIV_CHANNEL_VC) channel = channels.GetChannelAt(i);
+  if (!channel) return {};
+  const CVCPointList& list = *static_cast<const CVCChannel*>(channel)->GetVCPointList();
+  const CFaceList& faces = *geom.GetFaceList();
+  const CFaceList& colorFaces = *channel->GetChannelFaceList();
+  const UINT pointCount = geom.GetPointList()->GetCount();
+  std::vector<float> colors(size_t(pointCount) * 3, 1.0f);
+  std::vector<bool> set(pointCount, false);
+  for (UINT i = 0; i < faces.GetCount(); ++i) {
+    const unsigned short size = faces.GetFaceSize(i);
+    if (size < 3 || (faces.GetFaceFlags(i) & (KIV_FACE_EXCLUDED | KIV_FACE_NO_DATA))) continue;
+    if (!CornersUsable(&colorFaces, i, size, list.GetCount())) return {};
+    const int* ids = faces.GetIndexes(i);
+    for (unsigned short k = 0; k < size; ++k) {
+      if (ids[k] < 0 || UINT(ids[k]) >= pointCount) continue;
+      float c[4];
+      list[UINT(colorFaces.GetIndexes(i)[k])].GetColor4f(c, 255.0f);
+      float* out = &colors[size_t(ids[k]) * 3];
+      if (set[size_t(ids[k])] && !std::equal(c, c + 3, out)) return {};
+      std::copy(c, c + 3, out);
+      set[size_t(ids[k])] = true;
+    }
+  }
+  return colors;
+}
+
 void Corner(std::string& out, long long v, long long vt, long long vn) {
   out += ' ';
   Integer(out, v);
@@ -124,6 +164,15 @@ bool SaveObj(const C3DScene& scene, const std::string& path, std::string& proble
 
   std::string obj = "# Scene written as Wavefront OBJ\n";
   if (scene.GetMaterialNbr()) obj += "mtllib " + mtlFile + "\n";
+  // Readers keep vertex colours only when every vertex of the file has them: once one
+  // object has colours, the others are written white (and read back without).
+  std::vector<std::vector<float>> pointColors(scene.GetNodeCount());
+  bool anyColors = false;
+  for (UINT n = 0; n < scene.GetNodeCount(); ++n)
+    if (const C3DGeomObject* geom = scene.GetNodeAt(n)->GetGeomObject(0)) {
+      pointColors[n] = PointColors(*geom);
+      anyColors = anyColors || !pointColors[n].empty();
+    }
   long long vBase = 0, vtBase = 0, vnBase = 0;
   for (UINT n = 0; n < scene.GetNodeCount(); ++n) {
     const C3DSceneNode& node = *scene.GetNodeAt(n);
@@ -131,6 +180,8 @@ bool SaveObj(const C3DScene& scene, const std::string& path, std::string& proble
     if (!geom) continue;
     obj += "o " + ObjName(node.GetName(), "object" + std::to_string(n)) + "\n";
     const CPointList& points = *geom->GetPointList();
+    std::vector<float> colors = std::move(pointColors[n]);
+    if (anyColors && colors.empty()) colors.assign(size_t(points.GetCount()) * 3, 1.0f);
     for (UINT i = 0; i < points.GetCount(); ++i) {
       obj += "v ";
       Number(obj, points[i].x);
@@ -138,6 +189,10 @@ bool SaveObj(const C3DScene& scene, const std::string& path, std::string& proble
       Number(obj, points[i].y);
       obj += ' ';
       Number(obj, points[i].z);
+      for (size_t c = 0; c < 3 && !colors.empty(); ++c) {
+        obj += ' ';
+        Number(obj, colors[size_t(i) * 3 + c]);
+      }
       obj += '\n';
     }
     const CUVWChannel* uv = UVChannelOf(*geom);
@@ -185,7 +240,9 @@ bool SaveObj(const C3DScene& scene, const std::string& path, std::string& proble
         first = false;
       }
       const bool withUV = CornersUsable(uvFaces, i, size, uvCount);
-      const bool withVN = CornersUsable(vnFaces, i, size, vnCount);
+      bool withVN = CornersUsable(vnFaces, i, size, vnCount);
+      for (unsigned short k = 0; withVN && k < size; ++k)
+        withVN = !(*normals->GetNormalVectorList())[UINT(vnFaces->GetIndexes(i)[k])].IsFlagSet(KIV_ELEMENT_UNDEFINED);
       auto corner = [&](unsigned short k) {
         Corner(obj, vBase + ids[k] + 1, withUV ? vtBase + uvFaces->GetIndexes(i)[k] + 1 : 0,
                withVN ? vnBase + vnFaces->GetIndexes(i)[k] + 1 : 0);
@@ -220,6 +277,9 @@ bool SaveObj(const C3DScene& scene, const std::string& path, std::string& proble
 
 namespace {
 
+// OBJ has one UV set: it becomes Maya's default set "map1", the channel every map uses.
+constexpr DWORD kUVChannelID = 1;
+
 std::string FirstLine(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -249,7 +309,7 @@ C3DScene* LoadObj(const std::string& path, std::string& problem) {
   if (!CheckReadable(path, problem)) return nullptr;
   tinyobj::ObjReaderConfig config;
   config.triangulate = false;
-  config.vertex_color = false;
+  config.vertex_color = false;  // colours only when every vertex has them
   const size_t slash = path.rfind('/');
   config.mtl_search_path = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
   tinyobj::ObjReader reader;
@@ -275,7 +335,7 @@ C3DScene* LoadObj(const std::string& path, std::string& problem) {
     material->SetSpecularFactor(0, float(m.shininess) / 100.0f);
     material->SetTransparencyFactor(0, 1.0f - float(m.dissolve));
     if (!m.diffuse_texname.empty())
-      material->AddMaterialMap(CString::FromUtf8(m.diffuse_texname), KIV_NONE, KIV_MAP_DIFFUSE, 1);
+      material->AddMaterialMap(CString::FromUtf8(m.diffuse_texname), kUVChannelID, KIV_MAP_DIFFUSE, 1);
     materialIDs.push_back(material->GetMaterialID());
   }
 
@@ -339,8 +399,9 @@ C3DScene* LoadObj(const std::string& path, std::string& problem) {
       points[UINT(i)].Set(float(attrib.vertices[g]), float(attrib.vertices[g + 1]), float(attrib.vertices[g + 2]));
     }
     if (anyUV) {
-      auto* channel = new CUVWChannel(KIV_NONE);
+      auto* channel = new CUVWChannel(kUVChannelID);
       geom->AddChannel(channel);
+      channel->GetCustomData()->SetString(KivTag("MYCN"), u"map1");
       CUVWPointList& list = *channel->GetUVWPointList();
       if (!list.Resize(UINT(uvs.order.size()))) throw std::bad_alloc();
       for (size_t i = 0; i < uvs.order.size(); ++i) {
@@ -349,6 +410,29 @@ C3DScene* LoadObj(const std::string& path, std::string& problem) {
       }
       *channel->GetUVWFaceList() = std::move(uvFaces);
       channel->GetUVWFaceList()->FreeExtra();
+    }
+    bool colored = attrib.colors.size() == attrib.vertices.size();
+    if (colored) {
+      // A shape all white is one that had no colours in a file where others have.
+      colored = false;
+      for (size_t i = 0; i < vertices.order.size() && !colored; ++i)
+        for (size_t c = 0; c < 3; ++c) colored = colored || attrib.colors[size_t(vertices.order[i]) * 3 + c] != 1.0;
+    }
+    if (colored) {
+      // Vertex colours: one colour point per geometry point, faces alike.
+      auto* channel = new CVCChannel(KIV_NONE);
+      const DWORD id = geom->AddChannel(channel);
+      channel->GetCustomData()->SetString(KivTag("MYCN"), u"colorSet1");
+      CVCPointList& list = *channel->GetVCPointList();
+      if (!list.Resize(UINT(vertices.order.size()))) throw std::bad_alloc();
+      for (size_t i = 0; i < vertices.order.size(); ++i) {
+        const size_t g = size_t(vertices.order[i]) * 3;
+        list[UINT(i)].SetColor(float(attrib.colors[g]), float(attrib.colors[g + 1]), float(attrib.colors[g + 2]), 1.0f);
+      }
+      CFaceList& colorFaces = *channel->GetVCFaceList();
+      colorFaces = faces;
+      for (UINT f = 0; f < colorFaces.GetCount(); ++f) colorFaces.SetFaceMaterialID(f, KIV_NONE);
+      geom->SetGlobalVCChannel(id, 1.0f);
     }
     if (anyNormal) {
       auto channel = std::make_unique<CSpecNormalChannel>(KIV_NONE);
