@@ -1,6 +1,8 @@
 // Files that repeat a statement millions of times: the messages they provoke and the text
 // they keep stay bounded, so memory follows the scene. Also the opens that must fail early:
 // a file cut inside its header, a directory.
+#include "ToolRun.h"
+
 #include "ma/MaReader.h"
 
 #include "engine/FileFormat.h"
@@ -39,30 +41,7 @@ std::string repeated(const std::string& before, const std::string& statement, si
   return s;
 }
 
-int runTool(const std::vector<std::string>& args, std::string& out) {
-  int fds[2];
-  if (::pipe(fds) != 0) return -1;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], 1);
-    if (int devnull = ::open("/dev/null", O_WRONLY); devnull >= 0) ::dup2(devnull, 2);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  out.clear();
-  char buf[65536];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-  ::close(fds[0]);
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using skvtest::runTool;
 
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;

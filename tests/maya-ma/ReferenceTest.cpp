@@ -166,9 +166,9 @@ TEST(References, NestedReferencesLoadUnderNestedNamespaces) {
 
 TEST(References, TheTopFileDecidesWhetherANestedReferenceLoads) {
   Loaded l = loadText("//Maya ASCII 2016 scene\n"
-                      "file -rdi 1 -ns \"outer\" -rfn \"outerRN\" \"E:/work/Project//nest/outer.ma\";\n"
+                      "file -rdi 1 -ns \"outer\" -rfn \"outerRN\" \"E:/Users/artist/Project//nest/outer.ma\";\n"
                       "file -rdi 2 -ns \"inner\" -dr 1 -rfn \"outer:innerRN\" \"C:/old/Project//asset/cube.ma\";\n"
-                      "file -r -ns \"outer\" -dr 1 -rfn \"outerRN\" \"E:/work/Project//nest/outer.ma\";\n",
+                      "file -r -ns \"outer\" -dr 1 -rfn \"outerRN\" \"E:/Users/artist/Project//nest/outer.ma\";\n",
                       kDir / "scenes/unloaded_inner.ma");
   ASSERT_TRUE(l.ok);
   EXPECT_NE(l.node("|outer:rig"), nullptr);

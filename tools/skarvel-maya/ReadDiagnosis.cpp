@@ -1,5 +1,7 @@
 #include "ReadDiagnosis.h"
 
+#include "Summary.h"
+
 #include "engine/Evaluate.h"
 #include "engine/FileFormat.h"
 #include "engine/MeshData.h"
@@ -119,11 +121,8 @@ std::string WhyNothingConvertible(const std::string& scenePath) {
         if (seen.insert("r" + ref).second) missing.push_back(ref);
         continue;
       }
-      static const std::string kMark = "Cannot evaluate ";
-      if (w.rfind(kMark, 0) == 0) {
-        std::string type = w.substr(kMark.size(), w.find(" nodes") - kMark.size());
-        if (seen.insert("t" + type).second) unevaluated.push_back(type);
-      }
+      for (std::string& type : UnevaluatedTypes(w))
+        if (seen.insert("t" + type).second) unevaluated.push_back(std::move(type));
     }
   };
   scan(report.warnings);

@@ -31,38 +31,37 @@ std::string messageKind(std::string_view m) {
   return k;
 }
 
-void Report::add(std::string msg, bool isError) {
-  std::string kind = messageKind(msg);
-  kind.insert(kind.begin(), isError ? 'E' : 'W');
-  auto it = m_kinds.find(kind);
-  if (it == m_kinds.end()) {
-    if (m_kinds.size() >= kMaxKinds) kind = isError ? "E(other errors)" : "W(other warnings)";
-    it = m_kinds.try_emplace(std::move(kind)).first;
-  }
-  if (++it->second.seen <= kKeptPerKind) {
-    (isError ? errors : warnings).push_back(std::move(msg));
-    return;
-  }
-  if (it->second.suppressedIndex == SIZE_MAX) {
-    it->second.suppressedIndex = suppressed.size();
-    suppressed.push_back({it->first.substr(1), isError, 0});
-  }
-  ++suppressed[it->second.suppressedIndex].count;
-}
-
-void Report::count(const std::string& kind, bool isError, uint64_t n) {
-  std::string key = (isError ? "E" : "W") + kind;
+// The state of a kind; past the kind limit new kinds share one.
+Report::KindEntry& Report::stateOf(std::string key, bool isError) {
   auto it = m_kinds.find(key);
   if (it == m_kinds.end()) {
     if (m_kinds.size() >= kMaxKinds) key = isError ? "E(other errors)" : "W(other warnings)";
     it = m_kinds.try_emplace(std::move(key)).first;
   }
-  it->second.seen += n;
-  if (it->second.suppressedIndex == SIZE_MAX) {
-    it->second.suppressedIndex = suppressed.size();
-    suppressed.push_back({it->first.substr(1), isError, 0});
+  return *it;
+}
+
+Report::Suppressed& Report::suppressedOf(KindEntry& k, bool isError) {
+  if (k.second.suppressedIndex == SIZE_MAX) {
+    k.second.suppressedIndex = suppressed.size();
+    suppressed.push_back({k.first.substr(1), isError, 0});
   }
-  suppressed[it->second.suppressedIndex].count += n;
+  return suppressed[k.second.suppressedIndex];
+}
+
+void Report::add(std::string msg, bool isError) {
+  KindEntry& k = stateOf((isError ? "E" : "W") + messageKind(msg), isError);
+  if (++k.second.seen <= kKeptPerKind) {
+    (isError ? errors : warnings).push_back(std::move(msg));
+    return;
+  }
+  ++suppressedOf(k, isError).count;
+}
+
+void Report::count(const std::string& kind, bool isError, uint64_t n) {
+  KindEntry& k = stateOf((isError ? "E" : "W") + kind, isError);
+  k.second.seen += n;
+  suppressedOf(k, isError).count += n;
 }
 
 void Report::append(Report&& other, bool errorsAsWarnings) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace mse {
@@ -45,6 +46,9 @@ struct Report {
     uint64_t seen = 0;
     size_t suppressedIndex = SIZE_MAX;
   };
+  using KindEntry = std::pair<const std::string, KindState>;  // severity letter + kind
+  KindEntry& stateOf(std::string key, bool error);
+  Suppressed& suppressedOf(KindEntry& kind, bool error);
   void add(std::string msg, bool error);
   void count(const std::string& kind, bool error, uint64_t n);
   std::unordered_map<std::string, KindState> m_kinds;
